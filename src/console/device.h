@@ -1,0 +1,46 @@
+#pragma once
+
+#include "console/frame.h"
+#include "console/key_string.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace sprite {
+
+// What the host delivered since the last look: key presses already turned into
+// KeyStrings, in the order typed, and whether the user asked to close the program.
+struct HostEvents {
+    std::vector<KeyString> keys;
+    bool closeRequested = false;
+};
+
+// The screen, keyboard and clock behind a Console. The console does all drawing in
+// memory; a device only shows finished frames and collects what the user does.
+class Device {
+public:
+    virtual ~Device() = default;
+
+    // Shows the frame through the palette. Called only when something changed.
+    virtual void present(const Frame& frame, const Palette& palette) = 0;
+
+    // Returns the events that arrived since the last call, without waiting.
+    virtual HostEvents takeEvents() = 0;
+
+    // Sleeps until a host event arrives or timeoutMs have passed.
+    virtual void waitForEvents(int timeoutMs) = 0;
+
+    // Sleeps for ms without collecting anything.
+    virtual void sleepMs(int ms) = 0;
+
+    // A monotonic clock in milliseconds.
+    virtual std::uint64_t nowMs() = 0;
+
+    // The display's refresh rate; 0 means frames may be presented at any rate.
+    virtual int refreshHz() { return 0; }
+
+    // The line editor's bell: a short sound or flash that leaves the frame alone.
+    virtual void bell() {}
+};
+
+} // namespace sprite

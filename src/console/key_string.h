@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+namespace sprite {
+
+// The result of one keyboard poll: empty when no key waits, one character for a key
+// with a character code, or character 0 followed by the PC scan code of a key without one.
+using KeyString = std::string;
+
+namespace keys {
+
+inline KeyString extended(unsigned char scanCode) { return KeyString{'\0', static_cast<char>(scanCode)}; }
+inline KeyString character(unsigned char code) { return KeyString(1, static_cast<char>(code)); }
+
+// PC scan codes of keys without a character code.
+enum ScanCode : unsigned char {
+    F1 = 59, F2 = 60, F3 = 61, F4 = 62, F5 = 63, F6 = 64, F7 = 65, F8 = 66, F9 = 67, F10 = 68,
+    Home = 71, Up = 72, PageUp = 73, Left = 75, Centre = 76, Right = 77, End = 79, Down = 80,
+    PageDown = 81, Insert = 82, Delete = 83, F11 = 133, F12 = 134,
+    CtrlLeft = 115, CtrlRight = 116, CtrlEnd = 117, CtrlBreak = 0,
+};
+
+enum CharCode : unsigned char {
+    CtrlB = 2, CtrlC = 3, CtrlE = 5, CtrlF = 6, Bell = 7, Backspace = 8, Tab = 9, LineFeed = 10,
+    CtrlK = 11, Enter = 13, CtrlN = 14, CtrlR = 18, CtrlU = 21, Esc = 27, CtrlBackslash = 28,
+    CtrlRightBracket = 29,
+};
+
+} // namespace keys
+} // namespace sprite

@@ -1,0 +1,58 @@
+#include "console/scripted_device.h"
+
+#include <utility>
+
+namespace sprite {
+
+ScriptedDevice& ScriptedDevice::type(const KeyString& key)
+{
+    m_steps.push_back(HostEvents{{key}, false});
+    return *this;
+}
+
+ScriptedDevice& ScriptedDevice::typeText(std::string_view text)
+{
+    for (char c : text)
+        type(KeyString(1, c));
+    return *this;
+}
+
+ScriptedDevice& ScriptedDevice::typeAhead(std::initializer_list<KeyString> keys)
+{
+    m_steps.push_back(HostEvents{std::vector<KeyString>(keys), false});
+    return *this;
+}
+
+ScriptedDevice& ScriptedDevice::idle(int waits)
+{
+    for (int i = 0; i < waits; ++i)
+        m_steps.push_back(HostEvents{});
+    return *this;
+}
+
+ScriptedDevice& ScriptedDevice::requestClose()
+{
+    m_steps.push_back(HostEvents{{}, true});
+    return *this;
+}
+
+void ScriptedDevice::present(const Frame& frame, const Palette&)
+{
+    m_lastFrame = frame;
+    ++m_presentCount;
+}
+
+HostEvents ScriptedDevice::takeEvents() { return std::exchange(m_pending, HostEvents{}); }
+
+void ScriptedDevice::waitForEvents(int timeoutMs)
+{
+    if (m_steps.empty())
+        throw ScriptEnded{};
+    HostEvents& step = m_steps.front();
+    m_pending.keys.insert(m_pending.keys.end(), step.keys.begin(), step.keys.end());
+    m_pending.closeRequested = m_pending.closeRequested || step.closeRequested;
+    m_steps.pop_front();
+    m_clockMs += static_cast<std::uint64_t>(timeoutMs);
+}
+
+} // namespace sprite

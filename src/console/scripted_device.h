@@ -1,0 +1,51 @@
+#pragma once
+
+#include "console/device.h"
+
+#include <deque>
+#include <string_view>
+
+namespace sprite {
+
+// Thrown when the program waits for the user after the script has run out, so that a
+// test (or the soak) gets control back instead of waiting for ever.
+struct ScriptEnded {};
+
+// A device for tests: keys come from a script, frames are kept for inspection, and the
+// clock only moves when the program waits. Each step of the script arrives while the
+// program waits for events, one step per wait.
+class ScriptedDevice : public Device {
+public:
+    // One key, arriving at the next wait.
+    ScriptedDevice& type(const KeyString& key);
+    // Each character as a key of its own, one per wait.
+    ScriptedDevice& typeText(std::string_view text);
+    // Several keys that arrive together, as if typed while the program was busy.
+    ScriptedDevice& typeAhead(std::initializer_list<KeyString> keys);
+    // Waits at which nothing arrives: passes of a loop that find no key.
+    ScriptedDevice& idle(int waits = 1);
+    // The user closes the window (or the process gets SIGTERM).
+    ScriptedDevice& requestClose();
+
+    bool scriptDone() const { return m_steps.empty(); }
+    int presentCount() const { return m_presentCount; }
+    int bellCount() const { return m_bellCount; }
+    const Frame& lastPresented() const { return m_lastFrame; }
+
+    void present(const Frame& frame, const Palette& palette) override;
+    HostEvents takeEvents() override;
+    void waitForEvents(int timeoutMs) override;
+    void sleepMs(int ms) override { m_clockMs += static_cast<std::uint64_t>(ms); }
+    std::uint64_t nowMs() override { return m_clockMs; }
+    void bell() override { ++m_bellCount; }
+
+private:
+    std::deque<HostEvents> m_steps;
+    HostEvents m_pending;
+    Frame m_lastFrame;
+    int m_presentCount = 0;
+    int m_bellCount = 0;
+    std::uint64_t m_clockMs = 0;
+};
+
+} // namespace sprite
