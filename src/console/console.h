@@ -98,6 +98,7 @@ public:
     void presentNow();
 
 private:
+    [[noreturn]] void finishStop();
     void requireMode() const;
     int resolveColour(int colour) const;
     void plot(int x, int y, std::uint8_t index);

@@ -1,0 +1,191 @@
+#include "console/console.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace sprite {
+
+namespace {
+
+constexpr std::size_t kLongestCommandLine = 124;
+constexpr std::string_view kModuleName = "SPRITE  "; // padded to 8 characters
+constexpr int kErrorPauseMs = 300;
+constexpr int kErrorExitStatus = 1;
+
+// Runs a program with its standard output and error captured, without a shell in
+// between, and returns what it printed.
+std::string runCaptured(const std::vector<std::string>& arguments)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        throw RunTimeError(errno == ENOMEM ? errors::OutOfMemory : errors::IllegalFunctionCall);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned != 0) {
+        close(pipeEnds[0]);
+        throw RunTimeError(spawned == ENOMEM ? errors::OutOfMemory : errors::IllegalFunctionCall);
+    }
+
+    std::string output;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+        if (got > 0)
+            output.append(buffer, static_cast<std::size_t>(got));
+        else if (got == 0 || errno != EINTR)
+            break;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return output;
+}
+
+bool isChangeDirectoryQuery(std::string_view commandLine)
+{
+    while (!commandLine.empty() && commandLine.back() == ' ')
+        commandLine.remove_suffix(1);
+    while (!commandLine.empty() && commandLine.front() == ' ')
+        commandLine.remove_prefix(1);
+    return commandLine == "cd" || commandLine == "CD";
+}
+
+} // namespace
+
+// The command interpreter named by COMSPEC gets "/C" and the command line, as on the
+// system the program was made for. Without COMSPEC (the normal case here) "cd" is
+// answered directly with the current directory, and any other command line goes to
+// the POSIX shell. Either way the output is shown on the graphics screen.
+void Console::runCommand(std::string_view commandLine)
+{
+    if (commandLine.size() > kLongestCommandLine)
+        throw RunTimeError(errors::IllegalFunctionCall);
+
+    std::string output;
+    if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
+        output = runCaptured({comspec, "/C", std::string(commandLine)});
+    } else if (isChangeDirectoryQuery(commandLine)) {
+        std::error_code error;
+        const std::filesystem::path current = std::filesystem::current_path(error);
+        if (error)
+            throw RunTimeError(errors::IllegalFunctionCall);
+        output = current.string() + "\n";
+    } else {
+        output = runCaptured({"/bin/sh", "-c", std::string(commandLine)});
+    }
+
+    requireMode();
+    std::string line;
+    for (char c : output) {
+        if (c == '\n') {
+            printWithoutFitTest(line, true);
+            line.clear();
+        } else if (c != '\r') {
+            line.push_back(c);
+        }
+    }
+    printWithoutFitTest(line);
+}
+
+void Console::endProgram()
+{
+    m_files.closeAll();
+    throw ProgramEnd{0};
+}
+
+namespace {
+
+void startNewLine(Console& console)
+{
+    if (console.textColumn() != 1)
+        console.lineEnd();
+}
+
+} // namespace
+
+void Console::errorStop(const RunTimeError& error)
+{
+    if (m_mode) {
+        startNewLine(*this);
+        std::string message = error.what();
+        message += " in module ";
+        message += kModuleName;
+        message += " at address ";
+        message += error.address();
+        printWithoutFitTest(message, true);
+    } else {
+        std::fprintf(stderr, "sprite-editor: %s\n", error.what());
+    }
+    if (!m_mode) {
+        m_files.closeAll();
+        throw ProgramEnd{kErrorExitStatus};
+    }
+    finishStop();
+}
+
+void Console::breakStop()
+{
+    discardKeys();
+    printWithoutFitTest("*Break*");
+    finishStop();
+}
+
+// What the error stop and the break have in common once their message is out: files
+// closed, the prompt, a pause, a key wait that keys typed earlier cannot satisfy.
+void Console::finishStop()
+{
+    m_files.closeAll();
+    startNewLine(*this);
+    printWithoutFitTest("Hit any key to return to system");
+    presentNow();
+    m_device.sleepMs(kErrorPauseMs);
+    discardKeys();
+    // Closing the window answers the wait like a key.
+    m_closeAction = CloseAction::PressEsc;
+    while (pollKey().empty()) {
+    }
+    startNewLine(*this);
+    presentNow();
+    throw ProgramEnd{kErrorExitStatus};
+}
+
+int runProgram(Console& console, const std::function<void()>& body)
+{
+    try {
+        try {
+            body();
+        } catch (const RunTimeError& error) {
+            console.errorStop(error);
+        }
+    } catch (const ProgramEnd& end) {
+        return end.exitStatus;
+    }
+    return 0;
+}
+
+} // namespace sprite

@@ -1,0 +1,20 @@
+#include "console/console.h"
+#include "flow/screens.h"
+
+namespace sprite {
+
+// The name is shown exactly as the file was created: on a case-sensitive file system
+// an upper-cased name would name another file.
+void showFinalScreen(Console& console, const std::string& fileName)
+{
+    console.setCloseAction(CloseAction::EndProgram);
+    console.setTextColour(7);
+    console.setTextPosition(4, 1);
+    console.printText(fileName);
+    console.printText(" saved to:", true);
+    console.runCommand("cd");
+    waitForKey(console);
+    console.endProgram();
+}
+
+} // namespace sprite
