@@ -1,7 +1,7 @@
 # A thin front door over CMake. `make run` and `make test` install what is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench soak package clean
+.PHONY: deps build run test bench soak package clean tables
 
 deps:
 	@scripts/install-deps
@@ -19,6 +19,14 @@ test: build
 
 bench: build
 	./build/bench/sprite-editor-bench
+
+# Regenerates the committed font and palette tables from Debian's packages; the normal
+# build never needs this.
+tables:
+	@scripts/install-deps --generator
+	@cmake -S tools -B build-tables >/dev/null
+	@cmake --build build-tables -j $(JOBS)
+	./build-tables/generate_tables src/console/font_tables.cpp
 
 clean:
 	rm -rf build build-sanitize
