@@ -1,0 +1,110 @@
+#include "export/export_writer.h"
+
+#include "console/console.h"
+#include "editor/sprite.h"
+
+namespace sprite {
+
+namespace {
+
+constexpr int kChannel = 1;
+constexpr std::string_view kLineEnd = "\r\n";
+
+} // namespace
+
+void MemorySink::text(std::string_view text, bool lineEnd)
+{
+    m_bytes += text;
+    if (lineEnd)
+        m_bytes += kLineEnd;
+}
+
+void MemorySink::number(float value, bool lineEnd) { text(formatNumber(value), lineEnd); }
+
+void ChannelSink::text(std::string_view text, bool lineEnd) { m_console.writeText(m_channel, text, lineEnd); }
+
+void ChannelSink::number(float value, bool lineEnd) { m_console.writeNumber(m_channel, value, lineEnd); }
+
+void ExportWriter::write(ExportSink& sink) const
+{
+    constexpr bool open = false;
+    constexpr bool end = true;
+    const float width = m_sprite.width;
+    const float height = m_sprite.height;
+
+    // Two separate tests, so the mode line depends on the menu key alone.
+    if (menuKeyOf(m_mode) == '1')
+        sink.text("SCREEN 13 '320/200/256 graphics mode.", end);
+    if (menuKeyOf(m_mode) == '2')
+        sink.text("SCREEN 12 '640/480/16 graphics mode.", end);
+
+    // The first and last values are written outside the loop, so the "," only ever
+    // stands between two values.
+    for (float y = 1; y <= height; ++y) {
+        sink.text("DATA", open);
+        sink.number(m_sprite.cell(1, y), open);
+        sink.text(",", open);
+        for (float i = 1; i <= width - 2; ++i) {
+            sink.number(m_sprite.cell(1 + i, y), open);
+            sink.text(",", open);
+        }
+        sink.number(m_sprite.cell(width, y), end);
+    }
+
+    sink.text("'For multiple sprites in one program, change 'pic', as", end);
+    sink.text("'seen below, to a defining name, for example 'sword'.", end);
+    sink.text("'The loading section should be set beneath its", end);
+    sink.text("'corresponding DATA.", end);
+
+    sink.text("DIM pic(", open);
+    sink.number(width, open);
+    sink.text(",", open);
+    sink.number(height, open);
+    sink.text(") 'loading the sprite into an array:", end);
+
+    sink.text("FOR y = 1 TO", open);
+    sink.number(height, end);
+    sink.text("        FOR x = 1 TO", open);
+    sink.number(width, end);
+    sink.text("        READ z", end);
+    sink.text("        pic(x, y) = z", end);
+    sink.text("        NEXT x", end);
+    sink.text("NEXT y", end);
+
+    sink.text("FOR y = 1 TO", open);
+    sink.number(height, open);
+    sink.text("'an example of the sprite being drawn:", end);
+    sink.text("        FOR x = 1 TO", open);
+    sink.number(width, end);
+    sink.text("        PSET (x, y), pic(x, y)", end);
+    sink.text("        NEXT x", end);
+    sink.text("NEXT y", end);
+}
+
+std::string ExportWriter::text() const
+{
+    MemorySink sink;
+    write(sink);
+    return sink.bytes();
+}
+
+void ExportWriter::writeFile(Console& console, std::string_view fileName) const
+{
+    console.openOutputFile(fileName, kChannel);
+    try {
+        ChannelSink sink(console, kChannel);
+        write(sink);
+    } catch (const RunTimeError&) {
+        // The files layer frees the channel after a failed write itself, so this close
+        // is skipped then; it only matters if something else failed in between, which
+        // must not leave channel 1 taken for the next save.
+        try {
+            console.closeFile(kChannel);
+        } catch (const RunTimeError&) {
+        }
+        throw;
+    }
+    console.closeFile(kChannel);
+}
+
+} // namespace sprite
