@@ -1,0 +1,39 @@
+#pragma once
+
+#include "console/key_string.h"
+
+#include <SDL_keyboard.h>
+
+#include <optional>
+#include <vector>
+
+namespace sprite {
+
+// A key code built from a key-down event.
+struct MappedKeyDown {
+    KeyString key;
+    // The same key press may also arrive as text (a keypad key whose NumLock state the
+    // host sees differently, or Ctrl+Space on hosts that send text for it). The text,
+    // when it comes right behind the key-down, is what the user meant; this code is then
+    // dropped so that the key counts once.
+    bool textMayFollow = false;
+};
+
+// The key code of a key that produces no text: arrows, function keys, the cursor block
+// and the keypad without NumLock, Enter, Esc, Backspace, Tab, and the Ctrl combinations
+// (SDL sends no text while Ctrl is held). Keys that produce text give nothing here, since
+// their characters come through mapTextInput. Ctrl together with Alt builds no control
+// code, because some hosts report AltGr as Ctrl+Alt.
+std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod);
+
+// The characters of a piece of UTF-8 text input, one KeyString per code point, in code
+// page 437. Code points that code page 437 lacks, and invalid UTF-8, give nothing.
+std::vector<KeyString> mapTextInput(const char* utf8);
+
+// The code page 437 code of a Unicode code point from 32 up, if it has one.
+std::optional<unsigned char> cp437FromCodePoint(char32_t codePoint);
+
+// Alt+Enter switches between a window and full screen; it never reaches the program.
+bool isFullscreenToggle(SDL_Keycode keycode, Uint16 mod);
+
+} // namespace sprite

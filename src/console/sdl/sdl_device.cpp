@@ -1,0 +1,325 @@
+#include "console/sdl/sdl_device.h"
+
+#include "console/screen_mode.h"
+#include "console/sdl/key_mapping.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace sprite {
+namespace {
+
+constexpr const char* kWindowTitle = "Sprite Editor";
+constexpr int kDefaultRefreshHz = 60;
+constexpr int kBellFlashMs = 60;
+// Room left around a window that is sized to the desktop, for its frame and for panels.
+constexpr int kDesktopMarginPx = 64;
+
+[[noreturn]] void fail(const char* what)
+{
+    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+} // namespace
+
+SdlDevice::SdlLibrary::SdlLibrary()
+{
+    // Only video: the joystick and sensor subsystems would make SDL poll, and waiting
+    // for events would no longer let the CPU sleep.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        fail("cannot start SDL");
+    }
+}
+
+SdlDevice::SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+
+void SdlDevice::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+void SdlDevice::Destroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
+void SdlDevice::Destroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+
+SdlDevice::SdlDevice()
+{
+    // Whole-number scaling with nearest-neighbour sampling keeps every frame pixel a
+    // sharp square.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // Leaving full screen with Alt+Tab should not hide the program.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+
+    // The program starts in the 320 x 200 mode, so the first window is sized for it.
+    const ModeGeometry first = geometryOf(ScreenMode::Screen13);
+    const int scale = fittingScale(first.widthPx, first.heightPx, 0);
+    m_chosenWidth = first.widthPx * scale;
+    m_chosenHeight = first.heightPx * scale;
+    m_window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_chosenWidth, m_chosenHeight,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (!m_window) {
+        fail("cannot open the window");
+    }
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!m_renderer) {
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
+    if (!m_renderer) {
+        fail("cannot draw in the window");
+    }
+    readRefreshRate();
+    SDL_StartTextInput();
+    render();
+}
+
+SdlDevice::~SdlDevice()
+{
+    SDL_StopTextInput();
+}
+
+void SdlDevice::present(const Frame& frame, const Palette& palette)
+{
+    const bool newSize = frame.widthPx != m_frame.widthPx || frame.heightPx != m_frame.heightPx;
+    m_frame = frame;
+    if (newSize) {
+        fitWindowToFrame();
+    }
+    if (!m_havePalette || palette != m_palette) {
+        m_palette = palette;
+        m_argb = toArgbPalette(palette);
+        m_havePalette = true;
+    }
+    upload();
+    render();
+}
+
+HostEvents SdlDevice::takeEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event) == 1) {
+        handle(event);
+    }
+    endBellIfDue();
+    return std::exchange(m_pending, HostEvents{});
+}
+
+void SdlDevice::waitForEvents(int timeoutMs)
+{
+    if (!m_pending.keys.empty() || m_pending.closeRequested) {
+        return;
+    }
+    int waitMs = std::max(0, timeoutMs);
+    if (m_bellShowing) {
+        const std::uint64_t now = nowMs();
+        const std::uint64_t left = m_bellEndsMs > now ? m_bellEndsMs - now : 0;
+        waitMs = std::min(waitMs, static_cast<int>(left));
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, waitMs) == 1) {
+        handle(event);
+    }
+    endBellIfDue();
+}
+
+void SdlDevice::sleepMs(int ms) { SDL_Delay(static_cast<Uint32>(std::max(0, ms))); }
+
+std::uint64_t SdlDevice::nowMs() { return SDL_GetTicks64(); }
+
+void SdlDevice::bell()
+{
+    m_bellEndsMs = nowMs() + kBellFlashMs;
+    if (!m_bellShowing) {
+        m_bellShowing = true;
+        render();
+    }
+}
+
+void SdlDevice::handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        m_pending.closeRequested = true;
+        break;
+    case SDL_KEYDOWN:
+        handleKeyDown(event);
+        break;
+    case SDL_TEXTINPUT:
+        for (KeyString& key : mapTextInput(event.text.text)) {
+            m_pending.keys.push_back(std::move(key));
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            render();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            readRefreshRate();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The texture's content may be gone; the kept frame brings it back.
+        m_texture.reset();
+        m_textureWidthPx = 0;
+        upload();
+        render();
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlDevice::handleKeyDown(const SDL_Event& event)
+{
+    const SDL_Keysym& key = event.key.keysym;
+    if (isFullscreenToggle(key.sym, key.mod)) {
+        if (event.key.repeat == 0) {
+            toggleFullscreen();
+        }
+        return;
+    }
+    const auto mapped = mapKeyDown(key.scancode, key.sym, key.mod);
+    if (!mapped) {
+        return;
+    }
+    // SDL queues the text of a key press right behind its key-down event.
+    if (mapped->textMayFollow && textEventIsNext()) {
+        return;
+    }
+    m_pending.keys.push_back(mapped->key);
+}
+
+bool SdlDevice::textEventIsNext() const
+{
+    SDL_Event next;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
+           next.type == SDL_TEXTINPUT;
+}
+
+void SdlDevice::toggleFullscreen()
+{
+    const bool full = (SDL_GetWindowFlags(m_window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(m_window.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    render();
+}
+
+void SdlDevice::makeTexture(int widthPx, int heightPx)
+{
+    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                      SDL_TEXTUREACCESS_STREAMING, widthPx, heightPx));
+    if (!m_texture) {
+        fail("cannot make the picture's texture");
+    }
+    m_textureWidthPx = widthPx;
+    m_textureHeightPx = heightPx;
+}
+
+void SdlDevice::upload()
+{
+    if (m_frame.widthPx <= 0 || m_frame.heightPx <= 0) {
+        return;
+    }
+    if (!m_texture || m_textureWidthPx != m_frame.widthPx || m_textureHeightPx != m_frame.heightPx) {
+        makeTexture(m_frame.widthPx, m_frame.heightPx);
+    }
+    void* pixels = nullptr;
+    int pitchBytes = 0;
+    if (SDL_LockTexture(m_texture.get(), nullptr, &pixels, &pitchBytes) != 0) {
+        fail("cannot update the picture");
+    }
+    convertFrameToArgb(m_frame, m_argb, pixels, pitchBytes);
+    SDL_UnlockTexture(m_texture.get());
+}
+
+void SdlDevice::render()
+{
+    SDL_Renderer* renderer = m_renderer.get();
+    int drawableWidth = 0;
+    int drawableHeight = 0;
+    // With high-DPI windows the drawable has more pixels than the window has points;
+    // the scale is chosen in drawable pixels so that it stays a whole number.
+    SDL_GetRendererOutputSize(renderer, &drawableWidth, &drawableHeight);
+    const Uint8 background = m_bellShowing ? 0xAA : 0x00;
+    SDL_SetRenderDrawColor(renderer, background, background, background, 0xFF);
+    SDL_RenderClear(renderer);
+    if (m_texture) {
+        const PixelRect place = placeFrame(m_frame.widthPx, m_frame.heightPx, drawableWidth, drawableHeight);
+        const SDL_Rect target{place.x, place.y, place.widthPx, place.heightPx};
+        SDL_RenderCopy(renderer, m_texture.get(), nullptr, &target);
+    }
+    if (m_bellShowing) {
+        // A frame that fills the whole window leaves no border to flash, so a band
+        // along the window's edge flashes as well.
+        const int band = std::max(4, std::min(drawableWidth, drawableHeight) / 80);
+        const SDL_Rect edges[4] = {
+            {0, 0, drawableWidth, band},
+            {0, drawableHeight - band, drawableWidth, band},
+            {0, 0, band, drawableHeight},
+            {drawableWidth - band, 0, band, drawableHeight},
+        };
+        SDL_RenderFillRects(renderer, edges, 4);
+    }
+    SDL_RenderPresent(renderer);
+}
+
+void SdlDevice::endBellIfDue()
+{
+    if (m_bellShowing && nowMs() >= m_bellEndsMs) {
+        m_bellShowing = false;
+        render();
+    }
+}
+
+void SdlDevice::fitWindowToFrame()
+{
+    SDL_Window* window = m_window.get();
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    if ((flags & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) != 0) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window, &width, &height);
+    if (width != m_chosenWidth || height != m_chosenHeight) {
+        return; // the user has chosen a size; keep it
+    }
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+    const int scale = fittingScale(m_frame.widthPx, m_frame.heightPx, display);
+    m_chosenWidth = m_frame.widthPx * scale;
+    m_chosenHeight = m_frame.heightPx * scale;
+    if (m_chosenWidth != width || m_chosenHeight != height) {
+        SDL_SetWindowSize(window, m_chosenWidth, m_chosenHeight);
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+    }
+}
+
+int SdlDevice::fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex) const
+{
+    SDL_Rect usable{0, 0, 0, 0};
+    if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0 || frameWidthPx <= 0 || frameHeightPx <= 0) {
+        return 1;
+    }
+    const int scale = std::min((usable.w - kDesktopMarginPx) / frameWidthPx,
+                               (usable.h - kDesktopMarginPx) / frameHeightPx);
+    return std::max(1, scale);
+}
+
+void SdlDevice::readRefreshRate()
+{
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m_window.get());
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        m_refreshHz = mode.refresh_rate;
+    } else {
+        m_refreshHz = kDefaultRefreshHz;
+    }
+}
+
+} // namespace sprite

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "console/device.h"
+#include "console/sdl/frame_conversion.h"
+
+#include <cstdint>
+#include <memory>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace sprite {
+
+// The real screen and keyboard: a resizable window that shows the frame at the largest
+// whole-number scale that fits, letterboxed in black, and the host keyboard turned into
+// KeyStrings. Throws std::runtime_error when SDL cannot start or make the window.
+class SdlDevice : public Device {
+public:
+    SdlDevice();
+    ~SdlDevice() override;
+    SdlDevice(const SdlDevice&) = delete;
+    SdlDevice& operator=(const SdlDevice&) = delete;
+
+    void present(const Frame& frame, const Palette& palette) override;
+    HostEvents takeEvents() override;
+    void waitForEvents(int timeoutMs) override;
+    void sleepMs(int ms) override;
+    std::uint64_t nowMs() override;
+    int refreshHz() override { return m_refreshHz; }
+    // A short grey flash around the picture; the frame itself is left alone.
+    void bell() override;
+
+private:
+    struct SdlLibrary {
+        SdlLibrary();
+        ~SdlLibrary();
+        SdlLibrary(const SdlLibrary&) = delete;
+        SdlLibrary& operator=(const SdlLibrary&) = delete;
+    };
+    struct Destroy {
+        void operator()(SDL_Window* window) const;
+        void operator()(SDL_Renderer* renderer) const;
+        void operator()(SDL_Texture* texture) const;
+    };
+
+    void handle(const SDL_Event& event);
+    void handleKeyDown(const SDL_Event& event);
+    bool textEventIsNext() const;
+    void toggleFullscreen();
+    void makeTexture(int widthPx, int heightPx);
+    void upload();
+    void render();
+    void endBellIfDue();
+    void fitWindowToFrame();
+    int fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex) const;
+    void readRefreshRate();
+
+    SdlLibrary m_library;
+    std::unique_ptr<SDL_Window, Destroy> m_window;
+    std::unique_ptr<SDL_Renderer, Destroy> m_renderer;
+    std::unique_ptr<SDL_Texture, Destroy> m_texture;
+    int m_textureWidthPx = 0;
+    int m_textureHeightPx = 0;
+
+    // The last frame shown, so that an exposed or resized window is drawn again without
+    // the console, and the palette it went through.
+    Frame m_frame;
+    Palette m_palette{};
+    ArgbPalette m_argb{};
+    bool m_havePalette = false;
+
+    HostEvents m_pending;
+    int m_refreshHz = 60;
+    std::uint64_t m_bellEndsMs = 0;
+    bool m_bellShowing = false;
+    // The window size that this device chose last; while the window still has it the
+    // user has not resized the window, and a new frame size may resize it again.
+    int m_chosenWidth = 0;
+    int m_chosenHeight = 0;
+};
+
+} // namespace sprite
