@@ -1,0 +1,50 @@
+// One idle edit pass on the in-memory console: the clamps, the status line, cursor box,
+// palette marker and swatch, one poll that finds no key, and the prompt row blank.
+//
+// The device's wait returns at once, so the figure is the drawing and polling work of a
+// pass alone; in the program an idle poll also sleeps for host events, which is what
+// keeps an idle editor's processor use low.
+
+#include "console/console.h"
+#include "editor/editor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace sprite {
+namespace {
+
+class ImmediateDevice : public Device {
+public:
+    void present(const Frame&, const Palette&) override {}
+    HostEvents takeEvents() override { return {}; }
+    void waitForEvents(int) override {}
+    void sleepMs(int) override {}
+    std::uint64_t nowMs() override { return 0; }
+};
+
+void idleEditPass(benchmark::State& benchState, ScreenMode mode)
+{
+    ImmediateDevice device;
+    Console console(device);
+    console.setMode(ScreenMode::Screen13);
+    console.setMode(mode);
+    EditorSession session;
+    session.mode = mode;
+    session.maxColour = maxColourOf(mode);
+    session.chosenWidth = 55;
+    session.chosenHeight = 22;
+    setUpEditor(console, session, {});
+    drawGrid(console, session);
+    session.state.currentColour = 123;
+    for (auto _ : benchState)
+        benchmark::DoNotOptimize(editPass(console, session));
+}
+
+void BM_IdleEditPassScreen13(benchmark::State& state) { idleEditPass(state, ScreenMode::Screen13); }
+void BM_IdleEditPassScreen12(benchmark::State& state) { idleEditPass(state, ScreenMode::Screen12); }
+
+BENCHMARK(BM_IdleEditPassScreen13);
+BENCHMARK(BM_IdleEditPassScreen12);
+
+} // namespace
+} // namespace sprite

@@ -1,0 +1,26 @@
+#pragma once
+
+// The editor's screen elements that the edit pass and its key commands draw. Each takes
+// its position from the editor state as it is at the call.
+
+namespace sprite {
+
+class Console;
+struct EditorSession;
+struct EditorState;
+
+// The status line, cursor box, palette marker and colour swatch, in that order.
+void drawPassElements(Console& console, const EditorSession& session);
+
+// The marker pixel above the current colour set back to black.
+void eraseMarker(Console& console, const EditorState& state);
+// The cursor box redrawn in grid grey, so that the cell's lines look like grid lines.
+void eraseCursor(Console& console, const EditorState& state);
+// The square under the cursor, lines included, filled in the current colour.
+void drawPaintedCell(Console& console, const EditorState& state);
+// The cell under the cursor shown 1:1 in the preview, from the colour the sprite holds.
+void drawPreviewPixel(Console& console, const EditorSession& session);
+// Text row 18, where the save dialogs ask their questions, written over with blanks.
+void blankPromptRow(Console& console);
+
+} // namespace sprite

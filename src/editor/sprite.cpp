@@ -1,0 +1,36 @@
+#include "editor/sprite.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace sprite {
+
+// nearbyint follows the current rounding mode, which is round-to-nearest-even unless a
+// program changes it; this one never does.
+int toInteger(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+Sprite Sprite::create(float width, float height)
+{
+    Sprite sprite;
+    sprite.width = width;
+    sprite.height = height;
+    const int columns = toInteger(width) + 1;
+    const int rows = toInteger(height) + 1;
+    sprite.cells.assign(static_cast<std::size_t>(columns * rows), 0.0f);
+    return sprite;
+}
+
+// Cells lie row by row, so the exporter's reading order walks memory straight through.
+std::size_t Sprite::index(float x, float y) const
+{
+    const int column = toInteger(x);
+    const int row = toInteger(y);
+    const int columns = toInteger(width) + 1;
+    const int rows = toInteger(height) + 1;
+    // The clamps keep every index in range; a cell outside would be a fault of the caller.
+    if (column < 0 || column >= columns || row < 0 || row >= rows)
+        throw std::out_of_range("sprite cell outside the picture");
+    return static_cast<std::size_t>(row * columns + column);
+}
+
+} // namespace sprite

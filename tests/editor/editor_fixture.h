@@ -1,0 +1,136 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/font_tables.h"
+#include "console/scripted_device.h"
+#include "editor/editor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace sprite::test {
+
+// Stands in for the save dialogs: records each call and answers from a list, so a test
+// can send editing back to the next pass or to a grid pass.
+class FakeSaveDialogs : public SaveDialogs {
+public:
+    std::vector<std::string> calls;
+    std::vector<ResumeAt> answers; // taken in order; NextEditPass once used up
+    std::function<void()> whileAsking;
+
+    ResumeAt saveQuestion() override { return answer("saveQuestion"); }
+    ResumeAt quickSave() override { return answer("quickSave"); }
+
+private:
+    ResumeAt answer(const std::string& call)
+    {
+        calls.push_back(call);
+        if (whileAsking)
+            whileAsking();
+        if (m_next < answers.size())
+            return answers[m_next++];
+        return ResumeAt::NextEditPass;
+    }
+    std::size_t m_next = 0;
+};
+
+// A console in either mode with the editor set up for a sprite of the given size and its
+// first grid drawn, driven one edit pass at a time.
+class EditorFixture {
+public:
+    ScriptedDevice device;
+    Console console{device};
+    EditorSession session;
+
+    void start(ScreenMode mode, float width, float height, const std::function<void()>& drawBanners = {})
+    {
+        // The program always starts in Screen13 and switches after the menu.
+        console.setMode(ScreenMode::Screen13);
+        console.setMode(mode);
+        session.mode = mode;
+        session.maxColour = maxColourOf(mode);
+        session.chosenWidth = width;
+        session.chosenHeight = height;
+        setUpEditor(console, session, drawBanners);
+        drawGrid(console, session);
+    }
+
+    // One edit pass that finds this key when it polls.
+    PassResult pass(const KeyString& key)
+    {
+        device.type(key);
+        return editPass(console, session);
+    }
+    PassResult idlePass()
+    {
+        device.idle();
+        return editPass(console, session);
+    }
+    void passes(std::initializer_list<KeyString> keys)
+    {
+        for (const KeyString& key : keys)
+            pass(key);
+    }
+
+    int pixel(int x, int y) const { return console.frame().at(x, y); }
+    const EditorState& state() const { return session.state; }
+};
+
+// The characters on a text row, read back from the frame by matching each cell against
+// the mode's glyphs; a cell that matches none reads as "?".
+inline std::string rowText(const Console& console, int row)
+{
+    const ModeGeometry& g = console.geometry();
+    const std::uint8_t* glyphs = g.cellHeightPx == 8 ? kGlyphs8x8.data() : kGlyphs8x16.data();
+    std::string text;
+    for (int column = 1; column <= g.columns; ++column) {
+        std::vector<std::uint8_t> bits(static_cast<std::size_t>(g.cellHeightPx), 0);
+        for (int dy = 0; dy < g.cellHeightPx; ++dy)
+            for (int dx = 0; dx < 8; ++dx)
+                if (console.frame().at(8 * (column - 1) + dx, g.cellHeightPx * (row - 1) + dy) != 0)
+                    bits[static_cast<std::size_t>(dy)] |= static_cast<std::uint8_t>(0x80 >> dx);
+        char found = '?';
+        for (int code = 32; code < 127 && found == '?'; ++code)
+            if (std::equal(bits.begin(), bits.end(), glyphs + code * g.cellHeightPx))
+                found = static_cast<char>(code);
+        text += found;
+    }
+    return text;
+}
+
+inline std::string trimmedRowText(const Console& console, int row)
+{
+    std::string text = rowText(console, row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Compares the frame from (left, top) with a picture drawn in characters, one string per
+// pixel row: "." is colour 0, "7" and "8" the greys, "F" white, "C" colour 12, and any
+// other character the colour the legend gives it.
+inline ::testing::AssertionResult regionIs(const Console& console, int left, int top,
+                                           const std::vector<std::string>& picture,
+                                           const std::map<char, int>& legend = {})
+{
+    std::map<char, int> colours = {{'.', 0}, {'1', 1}, {'7', 7}, {'8', 8}, {'C', 12}, {'F', 15}};
+    for (const auto& [symbol, colour] : legend)
+        colours[symbol] = colour;
+    for (std::size_t dy = 0; dy < picture.size(); ++dy)
+        for (std::size_t dx = 0; dx < picture[dy].size(); ++dx) {
+            const int x = left + static_cast<int>(dx), y = top + static_cast<int>(dy);
+            const int want = colours.at(picture[dy][dx]);
+            const int got = console.frame().at(x, y);
+            if (got != want)
+                return ::testing::AssertionFailure()
+                       << "pixel (" << x << ", " << y << ") is " << got << ", want " << want;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace sprite::test
