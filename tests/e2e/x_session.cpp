@@ -1,0 +1,489 @@
+#include "e2e/x_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace sprite::test {
+namespace {
+
+constexpr const char* kWindowTitle = "Sprite Editor";
+constexpr milliseconds kPollInterval{20};
+
+// A window can vanish between finding it and looking at it (the program ends); Xlib's
+// default handler would then end the test process.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+int statusOf(int waitStatus)
+{
+    if (WIFEXITED(waitStatus)) {
+        return WEXITSTATUS(waitStatus);
+    }
+    return 128 + WTERMSIG(waitStatus);
+}
+
+std::string quoted(const std::vector<std::string>& arguments)
+{
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += (text.empty() ? "" : " ") + ("'" + argument + "'");
+    }
+    return text;
+}
+
+std::optional<std::string> windowName(Display* display, Window window)
+{
+    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, netWmName, 0, 256, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr) {
+        std::string name(reinterpret_cast<char*>(data), count);
+        XFree(data);
+        return name;
+    }
+    char* plain = nullptr;
+    if (XFetchName(display, window, &plain) != 0 && plain != nullptr) {
+        std::string name(plain);
+        XFree(plain);
+        return name;
+    }
+    return std::nullopt;
+}
+
+std::optional<long> windowPid(Display* display, Window window)
+{
+    const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) != Success ||
+        data == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<long> pid;
+    if (count == 1 && format == 32) {
+        pid = *reinterpret_cast<long*>(data); // format 32 comes as long in Xlib
+    }
+    XFree(data);
+    return pid;
+}
+
+int shiftOf(unsigned long mask)
+{
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+std::uint8_t channel(unsigned long pixel, unsigned long mask)
+{
+    const unsigned long value = (pixel & mask) >> shiftOf(mask);
+    const unsigned long top = mask >> shiftOf(mask);
+    return static_cast<std::uint8_t>(top == 255 ? value : value * 255 / (top == 0 ? 1 : top));
+}
+
+} // namespace
+
+bool pollUntil(const std::function<bool()>& condition, milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (true) {
+        if (condition()) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(kPollInterval);
+    }
+}
+
+int runTool(const std::vector<std::string>& arguments, std::string* output)
+{
+    int pipeEnds[2] = {-1, -1};
+    if (output != nullptr && pipe(pipeEnds) != 0) {
+        throw std::runtime_error("cannot make a pipe for " + quoted(arguments));
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("cannot start " + quoted(arguments));
+    }
+    if (pid == 0) {
+        if (output != nullptr) {
+            dup2(pipeEnds[1], STDOUT_FILENO);
+            close(pipeEnds[0]);
+            close(pipeEnds[1]);
+        }
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    if (output != nullptr) {
+        close(pipeEnds[1]);
+        output->clear();
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+            output->append(buffer, static_cast<std::size_t>(got));
+        }
+        close(pipeEnds[0]);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return statusOf(status);
+}
+
+XSession::XSession(SessionOptions options)
+{
+    start(options);
+    try {
+        m_display = XOpenDisplay(nullptr);
+        if (m_display == nullptr) {
+            throw std::runtime_error("cannot open the X display; run the end-to-end tests under scripts/with-xvfb");
+        }
+        XSetErrorHandler(ignoreXError);
+        waitForWindow();
+        focus();
+    } catch (...) {
+        stop();
+        throw;
+    }
+}
+
+XSession::~XSession() { stop(); }
+
+void XSession::stop()
+{
+    if (running()) {
+        kill(m_pid, SIGKILL);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_exitStatus = statusOf(status);
+    }
+    if (m_display != nullptr) {
+        XCloseDisplay(m_display);
+        m_display = nullptr;
+    }
+    if (!m_workDir.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_workDir, ignored);
+        std::filesystem::remove(m_outputPath, ignored);
+        m_workDir.clear();
+    }
+}
+
+void XSession::start(const SessionOptions& options)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "sprite-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    m_workDir = pattern;
+    // The output lives beside, not in, the working directory, which the program writes to.
+    m_outputPath = m_workDir.string() + ".log";
+
+    const std::string binary = SPRITE_EDITOR_BINARY;
+    const std::string workDir = m_workDir.string();
+    const std::string outputPath = m_outputPath.string();
+    m_pid = fork();
+    if (m_pid < 0) {
+        throw std::runtime_error("cannot start " + binary);
+    }
+    if (m_pid == 0) {
+        if (chdir(workDir.c_str()) != 0) {
+            _exit(126);
+        }
+        const int out = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || in < 0) {
+            _exit(126);
+        }
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        for (const std::string& variable : options.environment) {
+            putenv(const_cast<char*>(variable.c_str()));
+        }
+        execl(binary.c_str(), "sprite-editor", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+}
+
+std::string XSession::output() const
+{
+    std::ifstream in(m_outputPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+unsigned long XSession::findWindow(unsigned long parent)
+{
+    Window root = 0;
+    Window parentOfParent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(m_display, parent, &root, &parentOfParent, &children, &count) == 0) {
+        return 0;
+    }
+    unsigned long found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        const Window child = children[i];
+        const auto pid = windowPid(m_display, child);
+        const auto name = windowName(m_display, child);
+        if (pid && *pid == m_pid && name && *name == kWindowTitle) {
+            found = child;
+        } else {
+            found = findWindow(child); // below a window manager's frame
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return found;
+}
+
+void XSession::waitForWindow()
+{
+    const bool shown = pollUntil([&] {
+        if (!running()) {
+            return true;
+        }
+        if (m_window == 0) {
+            m_window = findWindow(DefaultRootWindow(m_display));
+        }
+        XWindowAttributes attributes{};
+        return m_window != 0 && XGetWindowAttributes(m_display, m_window, &attributes) != 0 &&
+               attributes.map_state == IsViewable;
+    });
+    if (!running()) {
+        throw std::runtime_error("the program ended with status " + std::to_string(*m_exitStatus) +
+                                 " before showing its window; its output:\n" + output());
+    }
+    if (!shown) {
+        throw std::runtime_error(std::string("no window titled \"") + kWindowTitle + "\" appeared within " +
+                                 std::to_string(kE2eTimeout.count()) + " ms; the program's output:\n" + output());
+    }
+}
+
+void XSession::focus()
+{
+    // There is no window manager under Xvfb, so the focus is set directly.
+    XRaiseWindow(m_display, m_window);
+    XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+    XSync(m_display, False);
+}
+
+void XSession::key(std::initializer_list<std::string_view> keyNames)
+{
+    focus();
+    std::vector<std::string> arguments{"xdotool", "key", "--delay", "30"};
+    for (const std::string_view name : keyNames) {
+        arguments.emplace_back(name);
+    }
+    if (runTool(arguments) != 0) {
+        throw std::runtime_error("failed: " + quoted(arguments));
+    }
+}
+
+void XSession::type(std::string_view text)
+{
+    focus();
+    const std::vector<std::string> arguments{"xdotool", "type", "--delay", "30", "--", std::string(text)};
+    if (runTool(arguments) != 0) {
+        throw std::runtime_error("failed: " + quoted(arguments));
+    }
+}
+
+std::pair<int, int> XSession::windowSize()
+{
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(m_display, m_window, &attributes) == 0) {
+        return {0, 0};
+    }
+    return {attributes.width, attributes.height};
+}
+
+RgbImage XSession::screenshot()
+{
+    const auto [width, height] = windowSize();
+    RgbImage image;
+    if (width <= 0 || height <= 0) {
+        return image;
+    }
+    XImage* shot = XGetImage(m_display, m_window, 0, 0, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (shot == nullptr) {
+        return image;
+    }
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.pixels[static_cast<std::size_t>(y * width + x)] =
+                Rgb{channel(pixel, shot->red_mask), channel(pixel, shot->green_mask), channel(pixel, shot->blue_mask)};
+        }
+    }
+    XDestroyImage(shot);
+    return image;
+}
+
+std::optional<RgbImage> XSession::frame(int widthPx, int heightPx)
+{
+    const RgbImage shot = screenshot();
+    const int scale = std::min(shot.width / widthPx, shot.height / heightPx);
+    if (scale < 1) {
+        return std::nullopt;
+    }
+    const int left = (shot.width - widthPx * scale) / 2;
+    const int top = (shot.height - heightPx * scale) / 2;
+    RgbImage frame{widthPx, heightPx, {}};
+    frame.pixels.reserve(static_cast<std::size_t>(widthPx) * static_cast<std::size_t>(heightPx));
+    for (int y = 0; y < heightPx; ++y) {
+        for (int x = 0; x < widthPx; ++x) {
+            frame.pixels.push_back(shot.at(left + x * scale + scale / 2, top + y * scale + scale / 2));
+        }
+    }
+    return frame;
+}
+
+::testing::AssertionResult XSession::waitForFrame(int widthPx, int heightPx,
+                                                  const std::function<std::string(const RgbImage&)>& check,
+                                                  const std::string& name, milliseconds timeout)
+{
+    std::string mismatch;
+    const bool matched = pollUntil(
+        [&] {
+            if (!running()) {
+                return true;
+            }
+            const auto image = frame(widthPx, heightPx);
+            if (!image) {
+                const auto [width, height] = windowSize();
+                mismatch = "the window is " + std::to_string(width) + "x" + std::to_string(height) +
+                           ", smaller than the frame";
+                return false;
+            }
+            mismatch = check(*image);
+            return mismatch.empty();
+        },
+        timeout);
+    if (!running()) {
+        return ::testing::AssertionFailure() << name << ": the program ended with status " << *m_exitStatus
+                                             << "; its output:\n"
+                                             << output();
+    }
+    if (matched) {
+        return ::testing::AssertionSuccess();
+    }
+    const std::string path = name + ".png";
+    writePng(path, screenshot());
+    return ::testing::AssertionFailure() << name << ": not shown within " << timeout.count()
+                                         << " ms: " << mismatch << " (the window is saved as "
+                                         << (std::filesystem::current_path() / path).string() << ")";
+}
+
+void XSession::requestClose()
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = m_window;
+    event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m_display, m_window, False, NoEventMask, &event);
+    XFlush(m_display);
+}
+
+bool XSession::running()
+{
+    if (m_exitStatus || m_pid <= 0) {
+        return false;
+    }
+    int status = 0;
+    if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        m_exitStatus = statusOf(status);
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> XSession::waitForExit(milliseconds timeout)
+{
+    pollUntil([&] { return !running(); }, timeout);
+    return m_exitStatus;
+}
+
+KeyboardLayout::KeyboardLayout(const std::string& layout)
+{
+    std::string query;
+    if (runTool({"setxkbmap", "-query"}, &query) != 0) {
+        throw std::runtime_error("setxkbmap -query failed");
+    }
+    std::istringstream lines(query);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) {
+            continue;
+        }
+        const std::string field = line.substr(0, colon);
+        const auto start = line.find_first_not_of(' ', colon + 1);
+        const std::string value = start == std::string::npos ? "" : line.substr(start);
+        if (field == "layout") {
+            m_layout = value;
+        } else if (field == "variant") {
+            m_variant = value;
+        } else if (field == "options") {
+            m_options = value;
+        }
+    }
+    if (runTool({"setxkbmap", layout}) != 0) {
+        throw std::runtime_error("setxkbmap " + layout + " failed");
+    }
+}
+
+KeyboardLayout::~KeyboardLayout()
+{
+    std::vector<std::string> arguments{"setxkbmap", "-layout", m_layout.empty() ? "us" : m_layout,
+                                       "-variant", m_variant, "-option", ""};
+    if (!m_options.empty()) {
+        arguments.insert(arguments.end(), {"-option", m_options});
+    }
+    runTool(arguments);
+}
+
+} // namespace sprite::test

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "support/png_image.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Xlib's own headers define macros (None, Bool, Status) that clash with other code, so
+// they stay in the .cpp file.
+struct _XDisplay;
+
+namespace sprite::test {
+
+using std::chrono::milliseconds;
+
+// How long a wait for the program may take before the test fails. Generous, because a
+// loaded machine can be slow; a passing test never waits this long.
+inline constexpr milliseconds kE2eTimeout{8000};
+
+struct SessionOptions {
+    // Extra environment variables for the program, as NAME=value.
+    std::vector<std::string> environment;
+};
+
+// The real program running in the X server named by DISPLAY, with a fresh temporary
+// directory as its working directory. The constructor starts it, waits for its window
+// and gives the window the keyboard focus; the destructor kills the program if it is
+// still running and removes the directory. Failures to start throw std::runtime_error,
+// which the test reports with the message.
+class XSession {
+public:
+    explicit XSession(SessionOptions options = {});
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    const std::filesystem::path& workDir() const { return m_workDir; }
+    pid_t pid() const { return m_pid; }
+    // Everything the program wrote to stdout and stderr so far.
+    std::string output() const;
+
+    // Keys go through the X test extension to the focused window, as real key presses:
+    // SDL ignores events sent to a window directly.
+    // key() takes key names as xdotool knows them: "2", "Return", "Escape", "Up", "ctrl+c".
+    void key(std::initializer_list<std::string_view> keyNames);
+    // type() types the characters of the text with the current keyboard layout.
+    void type(std::string_view text);
+    // Gives the program's window the keyboard focus again.
+    void focus();
+
+    // The window's size in pixels.
+    std::pair<int, int> windowSize();
+    // What the window shows.
+    RgbImage screenshot();
+    // What the window shows, read back as a frame of the given size: the frame fills the
+    // window at a whole-number scale, centred, so each frame pixel is read at the centre
+    // of its square. nullopt while the window is smaller than the frame.
+    std::optional<RgbImage> frame(int widthPx, int heightPx);
+
+    // Polls the screen until check, given the window read back as a frame of the given
+    // size, returns an empty text. Otherwise the failure holds check's last text, and the
+    // last screenshot is saved as <name>.png in the test's working directory.
+    ::testing::AssertionResult waitForFrame(int widthPx, int heightPx,
+                                            const std::function<std::string(const RgbImage&)>& check,
+                                            const std::string& name, milliseconds timeout = kE2eTimeout);
+
+    // Asks the window to close, as a window manager does when the user clicks its close button.
+    void requestClose();
+    // The exit status once the program has ended, or nullopt if it still runs after timeout.
+    std::optional<int> waitForExit(milliseconds timeout = kE2eTimeout);
+    bool running();
+
+private:
+    void start(const SessionOptions& options);
+    // Kills the program if it still runs and removes what the session made.
+    void stop();
+    void waitForWindow();
+    unsigned long findWindow(unsigned long parent);
+
+    std::filesystem::path m_workDir;
+    std::filesystem::path m_outputPath;
+    pid_t m_pid = -1;
+    std::optional<int> m_exitStatus;
+    _XDisplay* m_display = nullptr;
+    unsigned long m_window = 0;
+};
+
+// Polls condition every few milliseconds until it holds or timeout passes.
+bool pollUntil(const std::function<bool()>& condition, milliseconds timeout = kE2eTimeout);
+
+// Runs a program with arguments (looked up in PATH) and returns its exit status; its
+// stdout goes into *output when given.
+int runTool(const std::vector<std::string>& arguments, std::string* output = nullptr);
+
+// Sets the X keyboard layout (e.g. "de", so that xdotool types "]" as AltGr+9) for the
+// lifetime of the object, and puts the previous layout back afterwards. Set it before
+// starting the program so that its keymap is the new one from the start.
+class KeyboardLayout {
+public:
+    explicit KeyboardLayout(const std::string& layout);
+    ~KeyboardLayout();
+    KeyboardLayout(const KeyboardLayout&) = delete;
+    KeyboardLayout& operator=(const KeyboardLayout&) = delete;
+
+private:
+    std::string m_layout;
+    std::string m_variant;
+    std::string m_options;
+};
+
+} // namespace sprite::test
