@@ -1,0 +1,136 @@
+#include "export/save_dialogs.h"
+
+#include "console/console.h"
+#include "export/export_writer.h"
+
+#include <utility>
+
+namespace sprite {
+
+namespace {
+
+constexpr int kPromptRow = 18;
+constexpr int kMessageRow = 19;
+constexpr std::string_view kQuickSaveSet = "TRUE";
+constexpr std::string_view kFinalSavePrompt = "Enter filename, or <none> to abort:";
+
+std::string upperCased(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+} // namespace
+
+SpriteSaveDialogs::SpriteSaveDialogs(Console& console, const EditorSession& session, FinalScreen showFinalScreen)
+    : m_console(console), m_session(session), m_showFinalScreen(std::move(showFinalScreen))
+{
+}
+
+ResumeAt SpriteSaveDialogs::saveQuestion()
+{
+    blankFailureMessage();
+    m_console.setTextPosition(kPromptRow, 1);
+    m_fileName = askLine("Save file? (y/n/c) ");
+    const std::string answer = upperCased(m_fileName);
+    if (answer == "N")
+        m_console.endProgram();
+    if (answer == "Y")
+        finalSaveDialog();
+    return resumeEditing(ResumeAt::NextEditPass);
+}
+
+ResumeAt SpriteSaveDialogs::quickSave()
+{
+    blankFailureMessage();
+    m_console.setTextPosition(kPromptRow, 1);
+    m_fileName = askLine("Filename: ");
+    m_quickSaveFlag = kQuickSaveSet;
+    return finishSave();
+}
+
+void SpriteSaveDialogs::finalSaveDialog()
+{
+    m_console.clearScreen();
+    m_console.printText(kFinalSavePrompt, true);
+    for (;;) {
+        m_fileName = askLine("");
+        if (m_fileName.empty()) {
+            m_console.printText("Save aborted!", true);
+            m_console.endProgram();
+        }
+        finishSave();
+        // Writing failed. The screen is laid out as after a first failure whatever went
+        // before: the prompt, the name that failed, its message, and the new entry on
+        // row 4, where the final screen puts the name that is finally written.
+        m_console.clearScreen();
+        m_console.printText(kFinalSavePrompt, true);
+        m_console.printText(m_fileName, true);
+        m_console.printText(m_failure, true);
+    }
+}
+
+ResumeAt SpriteSaveDialogs::finishSave()
+{
+    if (m_fileName.empty()) {
+        m_quickSaveFlag.clear();
+        return resumeEditing(ResumeAt::GridPass);
+    }
+
+    const bool written = writeFile();
+    if (m_quickSaveFlag == kQuickSaveSet) {
+        m_quickSaveFlag.clear();
+        if (!written) {
+            m_console.setTextPosition(kMessageRow, 1);
+            m_console.printText(m_failure);
+            m_failureShownLength = m_failure.size();
+        }
+        return resumeEditing(ResumeAt::GridPass);
+    }
+    if (!written)
+        return ResumeAt::GridPass; // not used: the final save asks for the name again
+    m_showFinalScreen(m_fileName);
+    // The final screen ends the program; should it ever come back, end it here.
+    m_console.endProgram();
+}
+
+bool SpriteSaveDialogs::writeFile()
+{
+    // A failing save must not cost the sprite: the failure is caught around the writer
+    // alone and shown, so the user can try another name. The files layer writes to a
+    // temporary file, so an existing file of that name is left as it was.
+    try {
+        ExportWriter(m_session.mode, m_session.sprite).writeFile(m_console, m_fileName);
+    } catch (const RunTimeError& error) {
+        m_failure = error.what();
+        return false;
+    }
+    return true;
+}
+
+std::string SpriteSaveDialogs::askLine(std::string_view prompt)
+{
+    // While a question waits for its answer, closing the window must neither end the
+    // program nor type an Esc into the answer.
+    m_console.setCloseAction(CloseAction::Ignore);
+    return m_console.lineInput(prompt);
+}
+
+ResumeAt SpriteSaveDialogs::resumeEditing(ResumeAt where)
+{
+    m_console.setCloseAction(CloseAction::PressEsc);
+    return where;
+}
+
+void SpriteSaveDialogs::blankFailureMessage()
+{
+    if (m_failureShownLength == 0)
+        return;
+    m_console.setTextPosition(kMessageRow, 1);
+    m_console.printText(std::string(m_failureShownLength, ' '));
+    m_failureShownLength = 0;
+}
+
+} // namespace sprite
