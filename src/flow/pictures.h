@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
 
 namespace sprite {
 
@@ -17,6 +20,9 @@ struct Pictures {
 // Consumes the stored sequence of 1,720 values: the title picture, then the lower
 // banner, then the upper one.
 Pictures loadPictures();
+// The stored sequence itself, row by row, for checking its form.
+inline constexpr std::size_t kStoredPictureRowCount = 32;
+std::span<const std::string_view> storedPictureRows();
 void drawTitlePicture(Console& console, const Pictures& pictures);
 void drawBanners(Console& console, const Pictures& pictures);
 

@@ -1,0 +1,64 @@
+#include "console/console.h"
+#include "flow/screens.h"
+
+namespace sprite {
+
+namespace {
+
+constexpr float kBoxLeft = 120;
+constexpr float kBoxTop = 120;
+constexpr int kBoxColour = 8;
+
+void drawSizeBox(Console& console, float width, float height, int colour)
+{
+    console.fillBox(kBoxLeft, kBoxTop, kBoxLeft + width, kBoxTop + height, colour);
+}
+
+} // namespace
+
+// The chooser key starts empty, so the key that left the title screen never acts here.
+void runGridSizeChooser(Console& console, float& width, float& height)
+{
+    const KeyString enter = keys::character(keys::Enter);
+    KeyString key;
+    while (key != enter) {
+        // A size of 56 or 1 exists only between a key and these clamps: it is never shown.
+        if (width > 55)
+            width = 55;
+        if (height > 22)
+            height = 22;
+        if (height < 2)
+            height = 2;
+        if (width < 2)
+            width = 2;
+
+        drawSizeBox(console, width, height, kBoxColour);
+        console.setTextPosition(11, 2);
+        console.printText("Dimensions:", true);
+        // Not cleared first: each number ends in a blank and changes by one per key, so
+        // a shorter readout leaves no stale digit.
+        console.setTextPosition(12, 2);
+        console.printNumber(width);
+        console.printText(",");
+        console.printNumber(height, true);
+
+        do {
+            key = console.pollKey();
+        } while (key.empty());
+
+        // A larger box covers the smaller one; only a shrinking change erases first.
+        if (key == keys::extended(keys::Left)) {
+            drawSizeBox(console, width, height, 0);
+            width -= 1;
+        } else if (key == keys::extended(keys::Right)) {
+            width += 1;
+        } else if (key == keys::extended(keys::Up)) {
+            drawSizeBox(console, width, height, 0);
+            height -= 1;
+        } else if (key == keys::extended(keys::Down)) {
+            height += 1;
+        }
+    }
+}
+
+} // namespace sprite
