@@ -193,17 +193,26 @@ TEST_F(SaveDialogsTest, RefusedEntryIsAskedAgainBeforeTheSave)
 
 TEST_F(SaveDialogsTest, ClosingTheWindowDuringAQuestionIsIgnored)
 {
-    editor.device.requestClose();
+    // Half-way through the answer: neither an Esc (which would empty the line) nor the
+    // program's end may come of it.
+    editor.device.typeText("c").requestClose();
     ResumeAt where = ResumeAt::GridPass;
-    EXPECT_EQ(question("c\r", &where), std::nullopt);
+    EXPECT_EQ(question("\r", &where), std::nullopt);
     EXPECT_EQ(where, ResumeAt::NextEditPass);
     EXPECT_EQ(dialogs.fileName(), "c");
     EXPECT_EQ(editor.console.closeAction(), CloseAction::PressEsc);
     EXPECT_EQ(editor.console.waitingKeys(), 0u);
 
-    editor.device.requestClose();
-    EXPECT_EQ(quickSave("q.bas\r"), std::nullopt);
+    editor.device.typeText("q.b").requestClose();
+    EXPECT_EQ(quickSave("as\r"), std::nullopt);
     EXPECT_EQ(fileBytes("q.bas"), exported());
+    EXPECT_EQ(editor.console.closeAction(), CloseAction::PressEsc);
+
+    editor.console.setCloseAction(CloseAction::EndProgram);
+    editor.device.typeText("y\rf").requestClose();
+    EXPECT_EQ(question("inal.bas\r"), 0);
+    EXPECT_EQ(finalScreens.size(), 1u);
+    EXPECT_EQ(fileBytes("final.bas"), exported());
 }
 
 // Holds an exclusive lock on a file, as another program writing it would.
