@@ -84,7 +84,7 @@ public:
 
 // The characters on a text row, read back from the frame by matching each cell against
 // the mode's glyphs; a cell that matches none reads as "?".
-inline std::string rowText(const Console& console, int row)
+inline std::string screenRow(const Console& console, int row)
 {
     const ModeGeometry& g = console.geometry();
     const std::uint8_t* glyphs = g.cellHeightPx == 8 ? kGlyphs8x8.data() : kGlyphs8x16.data();
@@ -104,9 +104,9 @@ inline std::string rowText(const Console& console, int row)
     return text;
 }
 
-inline std::string trimmedRowText(const Console& console, int row)
+inline std::string trimmedScreenRow(const Console& console, int row)
 {
-    std::string text = rowText(console, row);
+    std::string text = screenRow(console, row);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }

@@ -86,11 +86,11 @@ TEST_P(EditorStartScreenTest, PaletteStripStopsShortOfTheHighestColourWithTheMar
 
 TEST_P(EditorStartScreenTest, StatusAndHelpLines)
 {
-    EXPECT_EQ(trimmedRowText(f.console, 1), "Color: 0 - Pos: 1 , 1");
-    EXPECT_EQ(rowText(f.console, 1).substr(0, 22), "Color: 0 - Pos: 1 , 1 ");
+    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 0 - Pos: 1 , 1");
+    EXPECT_EQ(screenRow(f.console, 1).substr(0, 22), "Color: 0 - Pos: 1 , 1 ");
     // In Screen13 the preview frame, drawn after them, overlaps the help rows to the right.
-    EXPECT_EQ(rowText(f.console, 22).substr(0, 29), "[]{}-Cycle Colors SPACE-Paint");
-    EXPECT_EQ(rowText(f.console, 23).substr(0, 29), "s-quickSave  ESC-Exit Program");
+    EXPECT_EQ(screenRow(f.console, 22).substr(0, 29), "[]{}-Cycle Colors SPACE-Paint");
+    EXPECT_EQ(screenRow(f.console, 23).substr(0, 29), "s-quickSave  ESC-Exit Program");
     EXPECT_EQ(f.console.textColour(), 15);
 }
 
@@ -126,7 +126,7 @@ TEST(EditorScreenTest, BannersAreDrawnAfterTheSpriteExistsAndBeforeTheHelpLines)
         EXPECT_EQ(f.session.state.cursorCellX, 1);
         EXPECT_EQ(f.session.state.cursorCellY, 1);
         EXPECT_EQ(f.pixel(20 + 254, 160), 254) << "palette strip first";
-        EXPECT_EQ(trimmedRowText(f.console, 22), "") << "help lines after";
+        EXPECT_EQ(trimmedScreenRow(f.console, 22), "") << "help lines after";
         f.console.setPixel(261, 1, 9);
     });
     EXPECT_EQ(bannerCalls, 1);
