@@ -1,0 +1,22 @@
+#pragma once
+
+#include "console/console.h"
+
+#include <string>
+
+namespace sprite::test {
+
+// The text shown on one text row (counted from 1), read back from the frame: each cell
+// that holds a glyph of the mode's font in any colour on colour 0 gives that glyph's
+// character, a cell of colour 0 alone gives a blank, and anything else gives "?".
+// Blanks at the end of the row are left out.
+std::string rowText(const Console& console, int row);
+
+// The character in one text cell, read back in the same way.
+char cellCharacter(const Console& console, int row, int column);
+
+// The same for a frame kept from earlier, with the cell height of its mode (8 or 16).
+std::string rowText(const Frame& frame, int cellHeightPx, int row);
+char cellCharacter(const Frame& frame, int cellHeightPx, int row, int column);
+
+} // namespace sprite::test
