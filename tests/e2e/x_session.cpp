@@ -261,7 +261,9 @@ unsigned long XSession::findWindow(unsigned long parent)
         const Window child = children[i];
         const auto pid = windowPid(m_display, child);
         const auto name = windowName(m_display, child);
-        if (pid && *pid == m_pid && name && *name == kWindowTitle) {
+        XWindowAttributes attributes{};
+        if (pid && *pid == m_pid && name && *name == kWindowTitle &&
+            XGetWindowAttributes(m_display, child, &attributes) != 0 && attributes.map_state == IsViewable) {
             found = child;
         } else {
             found = findWindow(child); // below a window manager's frame
@@ -279,12 +281,9 @@ void XSession::waitForWindow()
         if (!running()) {
             return true;
         }
-        if (m_window == 0) {
-            m_window = findWindow(DefaultRootWindow(m_display));
-        }
-        XWindowAttributes attributes{};
-        return m_window != 0 && XGetWindowAttributes(m_display, m_window, &attributes) != 0 &&
-               attributes.map_state == IsViewable;
+        // Searched afresh each time: SDL may replace its first window with another.
+        m_window = findWindow(DefaultRootWindow(m_display));
+        return m_window != 0;
     });
     if (!running()) {
         throw std::runtime_error("the program ended with status " + std::to_string(*m_exitStatus) +

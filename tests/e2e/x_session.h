@@ -84,6 +84,7 @@ private:
     // Kills the program if it still runs and removes what the session made.
     void stop();
     void waitForWindow();
+    // The program's viewable window at or below parent, or 0.
     unsigned long findWindow(unsigned long parent);
 
     std::filesystem::path m_workDir;

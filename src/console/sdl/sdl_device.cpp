@@ -56,7 +56,7 @@ SdlDevice::SdlDevice()
     m_chosenHeight = first.heightPx * scale;
     m_window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_chosenWidth, m_chosenHeight,
-                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!m_window) {
         fail("cannot open the window");
     }
@@ -67,6 +67,9 @@ SdlDevice::SdlDevice()
     if (!m_renderer) {
         fail("cannot draw in the window");
     }
+    // Shown only now, because an OpenGL renderer may have replaced the window with one
+    // of its own kind.
+    SDL_ShowWindow(m_window.get());
     readRefreshRate();
     SDL_StartTextInput();
     render();
