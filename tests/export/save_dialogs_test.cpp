@@ -3,6 +3,7 @@
 #include "editor/editor_fixture.h"
 #include "export/export_writer.h"
 #include "export/save_test_support.h"
+#include "support/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,6 @@ namespace {
 
 using test::fileBytes;
 using test::rowText;
-using test::trimmedRowText;
 
 // The editor on a 3 x 2 sprite with the colours of the exported file's worked example,
 // and the dialogs on top of it. The final screen is stood in for: it records the name
@@ -107,7 +107,7 @@ TEST_F(SaveDialogsTest, OtherAnswersGoBackToEditingAsItWas)
         EXPECT_EQ(where, ResumeAt::NextEditPass);
         EXPECT_EQ(editor.console.closeAction(), CloseAction::PressEsc);
         EXPECT_TRUE(dialogs.quickSaveFlag().empty());
-        EXPECT_EQ(rowText(editor.console, 18).substr(0, 19), "Save file? (y/n/c) ");
+        EXPECT_EQ(rowText(editor.console, 18).rfind("Save file? (y/n/c)", 0), 0u);
         EXPECT_EQ(cells(), before);
         EXPECT_EQ(editor.state().cursorCellX, stateBefore.cursorCellX);
         EXPECT_EQ(editor.state().currentColour, stateBefore.currentColour);
@@ -123,8 +123,8 @@ TEST_F(SaveDialogsTest, AnswerYWritesTheFileAndEndsAtTheFinalScreen)
         finalScreens.clear();
         EXPECT_EQ(question(std::string(answer) + "pic1.bas\r"), 0);
 
-        EXPECT_EQ(trimmedRowText(editor.console, 1), "Enter filename, or <none> to abort:");
-        EXPECT_EQ(trimmedRowText(editor.console, 2), "pic1.bas");
+        EXPECT_EQ(rowText(editor.console, 1), "Enter filename, or <none> to abort:");
+        EXPECT_EQ(rowText(editor.console, 2), "pic1.bas");
         ASSERT_EQ(finalScreens.size(), 1u);
         EXPECT_EQ(finalScreens[0].fileName, "pic1.bas");
         EXPECT_EQ(finalScreens[0].quickSaveFlag, "");
@@ -136,7 +136,7 @@ TEST_F(SaveDialogsTest, AnswerYWritesTheFileAndEndsAtTheFinalScreen)
 TEST_F(SaveDialogsTest, EmptyNameAbortsTheFinalSave)
 {
     EXPECT_EQ(question("y\r  \r"), 0);
-    EXPECT_EQ(trimmedRowText(editor.console, 3), "Save aborted!");
+    EXPECT_EQ(rowText(editor.console, 3), "Save aborted!");
     EXPECT_TRUE(finalScreens.empty());
     EXPECT_TRUE(directory.entries().empty());
     EXPECT_TRUE(editor.device.scriptDone()) << "the abort waited for a key";
@@ -147,7 +147,7 @@ TEST_F(SaveDialogsTest, QuickSaveWithoutANameWritesNothing)
     ResumeAt where = ResumeAt::NextEditPass;
     EXPECT_EQ(quickSave("\r", &where), std::nullopt);
     EXPECT_EQ(where, ResumeAt::GridPass);
-    EXPECT_EQ(trimmedRowText(editor.console, 18), "Filename:");
+    EXPECT_EQ(rowText(editor.console, 18), "Filename:");
     EXPECT_TRUE(dialogs.quickSaveFlag().empty());
     EXPECT_TRUE(directory.entries().empty());
 
@@ -162,7 +162,7 @@ TEST_F(SaveDialogsTest, QuickSaveWritesAndReplacesAndGoesBackToTheGrid)
     ResumeAt where = ResumeAt::NextEditPass;
     EXPECT_EQ(quickSave("sprite.bas\r", &where), std::nullopt);
     EXPECT_EQ(where, ResumeAt::GridPass);
-    EXPECT_EQ(trimmedRowText(editor.console, 18), "Filename: sprite.bas");
+    EXPECT_EQ(rowText(editor.console, 18), "Filename: sprite.bas");
     EXPECT_TRUE(dialogs.quickSaveFlag().empty());
     EXPECT_EQ(editor.console.closeAction(), CloseAction::PressEsc);
     const std::string first = exported();
@@ -252,7 +252,7 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
         ResumeAt where = ResumeAt::NextEditPass;
         EXPECT_EQ(quickSave(std::string(c.name) + "\r", &where), std::nullopt);
         EXPECT_EQ(where, ResumeAt::GridPass);
-        EXPECT_EQ(trimmedRowText(editor.console, 19), c.message);
+        EXPECT_EQ(rowText(editor.console, 19), c.message);
         EXPECT_TRUE(dialogs.quickSaveFlag().empty());
         EXPECT_EQ(editor.console.closeAction(), CloseAction::PressEsc);
         EXPECT_EQ(cells(), before);
@@ -261,7 +261,7 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
 
         // Channel 1 is free again and the message goes when the next save starts.
         EXPECT_EQ(quickSave("good.bas\r"), std::nullopt);
-        EXPECT_EQ(trimmedRowText(editor.console, 19), "");
+        EXPECT_EQ(rowText(editor.console, 19), "");
         EXPECT_EQ(fileBytes("good.bas"), exported());
         std::filesystem::remove("good.bas");
     }
@@ -298,7 +298,7 @@ TEST_F(SaveDialogsTest, FailureWhileWritingLeavesTheOldFileWhole)
     }
     EXPECT_EQ(ended, std::nullopt);
     EXPECT_EQ(where, ResumeAt::GridPass);
-    EXPECT_EQ(trimmedRowText(editor.console, 19), "Disk full");
+    EXPECT_EQ(rowText(editor.console, 19), "Disk full");
     EXPECT_EQ(fileBytes("sprite.bas"), "the earlier save\r\n");
     EXPECT_EQ(directory.entries(), std::set<std::string>{"sprite.bas"});
 
@@ -310,10 +310,10 @@ TEST_F(SaveDialogsTest, FailedFinalSaveAsksForTheNameAgain)
 {
     EXPECT_EQ(question("y\rmissing/x.bas\rgood.bas\r"), 0);
 
-    EXPECT_EQ(trimmedRowText(editor.console, 1), "Enter filename, or <none> to abort:");
-    EXPECT_EQ(trimmedRowText(editor.console, 2), "missing/x.bas");
-    EXPECT_EQ(trimmedRowText(editor.console, 3), "Path not found");
-    EXPECT_EQ(trimmedRowText(editor.console, 4), "good.bas");
+    EXPECT_EQ(rowText(editor.console, 1), "Enter filename, or <none> to abort:");
+    EXPECT_EQ(rowText(editor.console, 2), "missing/x.bas");
+    EXPECT_EQ(rowText(editor.console, 3), "Path not found");
+    EXPECT_EQ(rowText(editor.console, 4), "good.bas");
     ASSERT_EQ(finalScreens.size(), 1u);
     EXPECT_EQ(finalScreens[0].fileName, "good.bas");
     EXPECT_EQ(fileBytes("good.bas"), exported());
@@ -323,11 +323,11 @@ TEST_F(SaveDialogsTest, RepeatedFailuresKeepTheSameLayoutAndAnEmptyNameStillAbor
 {
     EXPECT_EQ(question("y\rmissing/x.bas\ra*b\r\r"), 0);
 
-    EXPECT_EQ(trimmedRowText(editor.console, 1), "Enter filename, or <none> to abort:");
-    EXPECT_EQ(trimmedRowText(editor.console, 2), "a*b");
-    EXPECT_EQ(trimmedRowText(editor.console, 3), "Bad file name");
-    EXPECT_EQ(trimmedRowText(editor.console, 4), "");
-    EXPECT_EQ(trimmedRowText(editor.console, 5), "Save aborted!");
+    EXPECT_EQ(rowText(editor.console, 1), "Enter filename, or <none> to abort:");
+    EXPECT_EQ(rowText(editor.console, 2), "a*b");
+    EXPECT_EQ(rowText(editor.console, 3), "Bad file name");
+    EXPECT_EQ(rowText(editor.console, 4), "");
+    EXPECT_EQ(rowText(editor.console, 5), "Save aborted!");
     EXPECT_TRUE(finalScreens.empty());
     EXPECT_TRUE(directory.entries().empty());
 }

@@ -1,0 +1,216 @@
+// Whole runs of the program on the scripted device, from the mode menu to each of its
+// ends, with the files they leave behind.
+
+#include "console/console.h"
+#include "console/scripted_device.h"
+#include "export/save_test_support.h"
+#include "flow/run_sequence.h"
+#include "support/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+namespace sprite {
+namespace {
+
+using test::fileBytes;
+using test::rowText;
+
+const KeyString kUp = keys::extended(keys::Up);
+const KeyString kDown = keys::extended(keys::Down);
+const KeyString kLeft = keys::extended(keys::Left);
+const KeyString kRight = keys::extended(keys::Right);
+const KeyString kEsc = keys::character(keys::Esc);
+
+// The exported 3 x 2 sprite whose top row holds 5, 0, 12 and whose bottom row the given
+// line, in Screen13.
+std::string exportedThreeByTwo(const std::string& bottomRow)
+{
+    return "SCREEN 13 '320/200/256 graphics mode.\r\n"
+           "DATA 5 , 0 , 12 \r\n" +
+           bottomRow +
+           "\r\n"
+           "'For multiple sprites in one program, change 'pic', as\r\n"
+           "'seen below, to a defining name, for example 'sword'.\r\n"
+           "'The loading section should be set beneath its\r\n"
+           "'corresponding DATA.\r\n"
+           "DIM pic( 3 , 2 ) 'loading the sprite into an array:\r\n"
+           "FOR y = 1 TO 2 \r\n"
+           "        FOR x = 1 TO 3 \r\n"
+           "        READ z\r\n"
+           "        pic(x, y) = z\r\n"
+           "        NEXT x\r\n"
+           "NEXT y\r\n"
+           "FOR y = 1 TO 2 'an example of the sprite being drawn:\r\n"
+           "        FOR x = 1 TO 3 \r\n"
+           "        PSET (x, y), pic(x, y)\r\n"
+           "        NEXT x\r\n"
+           "NEXT y\r\n";
+}
+
+class SaveProgramTest : public ::testing::Test {
+protected:
+    test::TemporaryDirectory directory;
+    ScriptedDevice device;
+    Console console{device};
+
+    ScriptedDevice& keys(std::initializer_list<KeyString> typed)
+    {
+        for (const KeyString& key : typed)
+            device.type(key);
+        return device;
+    }
+    void repeat(const KeyString& key, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            device.type(key);
+    }
+
+    // Mode menu "1", a key for the title screen, and a 3 x 2 grid.
+    void startThreeByTwo() { keys({"1", "x", kRight, "\r"}); }
+
+    // From colour 0 at cell (1, 1): the top row 5, 0, 12, leaving the cursor at (3, 1)
+    // with colour 12.
+    void paintTopRow()
+    {
+        repeat("]", 5);
+        keys({" ", kRight, kRight, "}", "[", "[", "[", " "});
+    }
+
+    // From colour 12 at cell (3, 1): the bottom row 255, 40, 7.
+    void paintBottomRow()
+    {
+        keys({kDown});
+        repeat("[", 5);
+        keys({" ", kLeft});
+        repeat("}", 3);
+        repeat("]", 3);
+        keys({" ", kLeft});
+        repeat("}", 22); // far past 255: the clamps bring it back
+        keys({" "});
+    }
+
+    // Runs the whole program; its exit status, or -1 if it waited after the script.
+    int run()
+    {
+        try {
+            return runSpriteEditor(console);
+        } catch (const ScriptEnded&) {
+            ADD_FAILURE() << "the program was still waiting when the script ran out";
+            return -1;
+        }
+    }
+};
+
+TEST_F(SaveProgramTest, QuickSaveThenFinalSaveWriteBothFilesAndEndAtTheFinalScreen)
+{
+    startThreeByTwo();
+    paintTopRow();
+    keys({"s"}).typeText("quick.bas\r");
+    paintBottomRow();
+    keys({kEsc}).typeText("y\rfinal.bas\r");
+    keys({"x"}); // the final screen's key
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(device.scriptDone());
+
+    EXPECT_EQ(fileBytes("quick.bas"), exportedThreeByTwo("DATA 0 , 0 , 0 "));
+    const std::string final = fileBytes("final.bas");
+    EXPECT_EQ(final, exportedThreeByTwo("DATA 255 , 40 , 7 "));
+    EXPECT_EQ(final.size(), 552u);
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"final.bas", "quick.bas"}));
+
+    EXPECT_EQ(rowText(console, 1), "Enter filename, or <none> to abort:");
+    EXPECT_EQ(rowText(console, 2), "final.bas");
+    EXPECT_EQ(rowText(console, 4), "final.bas saved to:");
+    EXPECT_EQ(rowText(console, 5), directory.path().string());
+}
+
+TEST_F(SaveProgramTest, AnswerNEndsWithoutAFile)
+{
+    startThreeByTwo();
+    paintTopRow();
+    keys({kEsc}).typeText("n\r");
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(device.scriptDone());
+    EXPECT_TRUE(directory.entries().empty());
+}
+
+TEST_F(SaveProgramTest, CancelledQuestionAndEmptyFinalNameEndWithSaveAborted)
+{
+    keys({"2", "x", "\r"}); // Screen12, 2 x 2
+    keys({"]", " "});
+    keys({kEsc}).typeText("c\r");
+    keys({kRight, " "}); // editing goes on after the cancelled question
+    keys({kEsc}).typeText("Y\r\r");
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(device.scriptDone());
+    EXPECT_EQ(rowText(console, 3), "Save aborted!");
+    EXPECT_TRUE(directory.entries().empty());
+}
+
+TEST_F(SaveProgramTest, FailedQuickSaveKeepsEditingAndTheNextSaveHasEverything)
+{
+    startThreeByTwo();
+    paintTopRow();
+    keys({"s"}).typeText("missing/x.bas\r");
+    paintBottomRow(); // editing resumed after the failure
+    keys({"s"}).typeText("good.bas\r");
+    keys({kEsc, kUp}); // Esc, then a wrong key in the answer
+    device.typeText("\r");
+    keys({kEsc}).typeText("y\rmissing/y.bas\rend.bas\r");
+    keys({"x"});
+
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(device.scriptDone());
+    const std::string expected = exportedThreeByTwo("DATA 255 , 40 , 7 ");
+    EXPECT_EQ(fileBytes("good.bas"), expected);
+    EXPECT_EQ(fileBytes("end.bas"), expected);
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"end.bas", "good.bas"}));
+    EXPECT_EQ(rowText(console, 3), "Path not found");
+    EXPECT_EQ(rowText(console, 4), "end.bas saved to:");
+}
+
+// Only the writer's failures are caught: any other run-time error, here a command
+// interpreter that cannot be started for the final screen, still ends the run through
+// the error stop, after the file was written.
+TEST_F(SaveProgramTest, OtherRunTimeErrorsStillEndThroughTheErrorStop)
+{
+    struct CommandInterpreter {
+        std::optional<std::string> previous;
+        CommandInterpreter()
+        {
+            if (const char* value = std::getenv("COMSPEC"))
+                previous = value;
+            setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
+        }
+        ~CommandInterpreter()
+        {
+            if (previous)
+                setenv("COMSPEC", previous->c_str(), 1);
+            else
+                unsetenv("COMSPEC");
+        }
+    } const missingInterpreter;
+
+    startThreeByTwo();
+    paintTopRow();
+    keys({kEsc}).typeText("y\rfinal.bas\r");
+    keys({"x"}); // the error stop's key
+
+    EXPECT_NE(run(), 0);
+    EXPECT_TRUE(device.scriptDone());
+    EXPECT_EQ(fileBytes("final.bas"), exportedThreeByTwo("DATA 0 , 0 , 0 "));
+    EXPECT_EQ(rowText(console, 4), "final.bas saved to:");
+    EXPECT_EQ(rowText(console, 5).rfind("Illegal function call in module ", 0), 0u) << rowText(console, 5);
+    // The message fills more than the 40 columns of a row.
+    EXPECT_EQ(rowText(console, 7), "Hit any key to return to system");
+}
+
+} // namespace
+} // namespace sprite
