@@ -1,0 +1,122 @@
+#include "e2e/screen_check.h"
+#include "e2e/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace sprite::test {
+namespace {
+
+// The 3 x 2 sprite in Screen13 whose top row holds 5, 0, 12, with the given bottom row.
+std::string exportedThreeByTwo(const std::string& bottomRow)
+{
+    return "SCREEN 13 '320/200/256 graphics mode.\r\n"
+           "DATA 5 , 0 , 12 \r\n" +
+           bottomRow +
+           "\r\n"
+           "'For multiple sprites in one program, change 'pic', as\r\n"
+           "'seen below, to a defining name, for example 'sword'.\r\n"
+           "'The loading section should be set beneath its\r\n"
+           "'corresponding DATA.\r\n"
+           "DIM pic( 3 , 2 ) 'loading the sprite into an array:\r\n"
+           "FOR y = 1 TO 2 \r\n"
+           "        FOR x = 1 TO 3 \r\n"
+           "        READ z\r\n"
+           "        pic(x, y) = z\r\n"
+           "        NEXT x\r\n"
+           "NEXT y\r\n"
+           "FOR y = 1 TO 2 'an example of the sprite being drawn:\r\n"
+           "        FOR x = 1 TO 3 \r\n"
+           "        PSET (x, y), pic(x, y)\r\n"
+           "        NEXT x\r\n"
+           "NEXT y\r\n";
+}
+
+std::string fileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A check of one text in the 320 x 200 mode, for waitForFrame.
+auto textAt(int row, int column, std::string text, int colour)
+{
+    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
+}
+
+TEST(SaveE2e, QuickSaveThenFinalSaveWriteTheFilesAndTheFinalScreenShowsWhere)
+{
+    XSession session;
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(1, 2, "Select screen mode for sprite:", 15), "save_menu"));
+
+    session.type("1");
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(1, 2, "Use the arrow keys to change the", 7), "save_title"));
+    session.type("x");
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(12, 2, " 2 , 2 ", 15), "save_chooser"));
+    session.key({"Right"});
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(12, 2, " 3 , 2 ", 15), "save_chooser_3x2"));
+    session.key({"Return"});
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Color: 0 - Pos: 1 , 1 ", 15), "save_editor"));
+
+    // The top row: 5, 0, 12.
+    session.type("]]]]] ");
+    session.key({"Right", "Right"});
+    session.type("}[[[ ");
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Color: 12 - Pos: 3 , 1 ", 15), "save_top_row"));
+
+    session.type("s");
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Filename: ", 15), "save_quick_prompt"));
+    session.type("quick.bas");
+    session.key({"Return"});
+    const std::string quickExpected = exportedThreeByTwo("DATA 0 , 0 , 0 ");
+    EXPECT_TRUE(pollUntil([&] { return fileBytes(session.workDir() / "quick.bas") == quickExpected; }))
+        << "quick.bas holds:\n" << fileBytes(session.workDir() / "quick.bas");
+
+    // The bottom row: 255, 40, 7, painted after the quick save returned to editing.
+    session.key({"Down"});
+    session.type("[[[[[ ");
+    session.key({"Left"});
+    session.type("}}}]]] ");
+    session.key({"Left"});
+    session.type("}}}}}}}}}}}}}}}}}}}}}} ");
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Color: 255 - Pos: 1 , 2 ", 15), "save_bottom_row"));
+
+    session.key({"Escape"});
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "save_question"));
+    session.type("y");
+    session.key({"Return"});
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Enter filename, or <none> to abort:", 15),
+                                     "save_final_prompt"));
+    session.type("final.bas");
+    session.key({"Return"});
+
+    // The name as typed, then the directory from the command interpreter, wrapped at
+    // the 40 columns of the screen.
+    const std::string directory = session.workDir().string();
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200,
+        [&](const RgbImage& frame) {
+            std::string mismatch = textMismatch(frame, 4, 1, "final.bas saved to:", 7, 0, 8);
+            for (std::size_t start = 0; mismatch.empty() && start < directory.size(); start += 40)
+                mismatch = textMismatch(frame, 5 + static_cast<int>(start / 40), 1, directory.substr(start, 40), 7,
+                                        0, 8);
+            return mismatch;
+        },
+        "save_final_screen"));
+
+    const std::string finalBytes = fileBytes(session.workDir() / "final.bas");
+    EXPECT_EQ(finalBytes, exportedThreeByTwo("DATA 255 , 40 , 7 "));
+    EXPECT_EQ(finalBytes.size(), 552u);
+    EXPECT_EQ(fileBytes(session.workDir() / "quick.bas"), quickExpected);
+
+    session.type("x");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "the program still runs after the final screen's key";
+    EXPECT_EQ(*status, 0) << session.output();
+}
+
+} // namespace
+} // namespace sprite::test
