@@ -22,6 +22,9 @@ public:
     void close(int channel);
     // Closes every open channel as the program ends; never throws.
     void closeAll() noexcept;
+    // Closes every open channel without writing anything out, so that each replaced file
+    // stays exactly as it was: what a run that failed does with its files.
+    void abandonAll() noexcept;
     bool isOpen(int channel) const;
 
 private:

@@ -142,7 +142,7 @@ void Console::errorStop(const RunTimeError& error)
         std::fprintf(stderr, "sprite-editor: %s\n", error.what());
     }
     if (!m_mode) {
-        m_files.closeAll();
+        m_files.abandonAll();
         throw ProgramEnd{kErrorExitStatus};
     }
     finishStop();
@@ -156,10 +156,11 @@ void Console::breakStop()
 }
 
 // What the error stop and the break have in common once their message is out: files
-// closed, the prompt, a pause, a key wait that keys typed earlier cannot satisfy.
+// closed, the prompt, a pause, a key wait that keys typed earlier cannot satisfy. A run
+// that fails keeps every file it was replacing as it was, so nothing is written out.
 void Console::finishStop()
 {
-    m_files.closeAll();
+    m_files.abandonAll();
     startNewLine(*this);
     printWithoutFitTest("Hit any key to return to system");
     presentNow();

@@ -1,0 +1,515 @@
+#include "console/console.h"
+#include "console/output_files.h"
+#include "console/scripted_device.h"
+#include "support/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace sprite {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void writeFile(const fs::path& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary) << content;
+}
+
+// Every test runs in a directory of its own, which is also the current directory, so
+// relative names land there; the old current directory comes back afterwards.
+class OutputFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = fs::current_path();
+        std::string pattern = (fs::temp_directory_path() / "output-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        fs::current_path(dir);
+    }
+    void TearDown() override
+    {
+        fs::current_path(m_previous);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    std::set<std::string> entries() const
+    {
+        std::set<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir))
+            names.insert(entry.path().lexically_relative(dir).string());
+        return names;
+    }
+
+    // Runs the body as a program and returns the message of its error stop, or "" when
+    // the program ended without one.
+    std::string errorOf(const std::function<void(Console&)>& body)
+    {
+        ScriptedDevice device;
+        Console console(device);
+        device.type(keys::character('k'));
+        runProgram(console, [&] {
+            console.setMode(ScreenMode::Screen13);
+            body(console);
+        });
+        // The message starts the screen and may wrap over several rows.
+        std::string screen;
+        for (int row = 1; row <= 25; ++row) {
+            std::string text = test::rowText(console, row);
+            text.resize(40, ' ');
+            screen += text;
+        }
+        const auto at = screen.find(" in module ");
+        if (at == std::string::npos)
+            return "";
+        EXPECT_NE(screen.find("Hit any key to return to system", at), std::string::npos);
+        return screen.substr(0, at);
+    }
+
+    fs::path dir;
+
+private:
+    fs::path m_previous;
+};
+
+// ---------------------------------------------------------------------------------------
+// Writing
+
+TEST_F(OutputFilesTest, ItemsAndLineEnds)
+{
+    EXPECT_EQ(errorOf([](Console& c) {
+                  c.openOutputFile("sprite.bas", 1);
+                  c.writeText(1, "SCREEN 13", true);
+                  c.writeText(1, "DATA ", false);
+                  c.writeNumber(1, 15.0f, false);
+                  c.writeText(1, ",", false);
+                  c.writeNumber(1, -2.5f, true);
+                  c.writeText(1, std::string(333, 'x'), true);
+                  c.writeNumber(1, 0.0f, true);
+                  c.closeFile(1);
+                  c.closeFile(1); // a channel that is not open is skipped
+                  c.closeFile(7);
+              }),
+              "");
+    EXPECT_EQ(readFile(dir / "sprite.bas"),
+              "SCREEN 13\r\nDATA  15 ,-2.5 \r\n" + std::string(333, 'x') + "\r\n 0 \r\n");
+}
+
+TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
+{
+    writeFile(dir / "pic.bas", "old content\r\n");
+    chmod((dir / "pic.bas").c_str(), 0640);
+    OutputFiles files;
+    files.open("pic.bas", 1);
+    const std::string big(2000, 'n'); // several buffers reach the disk before the close
+    files.write(1, big);
+    EXPECT_EQ(readFile(dir / "pic.bas"), "old content\r\n");
+    EXPECT_EQ(entries(), std::set<std::string>{"pic.bas"});
+    files.close(1);
+    EXPECT_EQ(readFile(dir / "pic.bas"), big);
+    EXPECT_EQ(fs::status(dir / "pic.bas").permissions(), fs::perms(0640));
+    EXPECT_EQ(entries(), std::set<std::string>{"pic.bas"});
+    EXPECT_FALSE(files.isOpen(1));
+}
+
+TEST_F(OutputFilesTest, NothingWrittenLeavesAnEmptyFile)
+{
+    writeFile(dir / "old.bas", "old");
+    OutputFiles files;
+    files.open("old.bas", 1);
+    files.open("new.bas", 2);
+    files.close(1);
+    files.close(2);
+    EXPECT_EQ(readFile(dir / "old.bas"), "");
+    EXPECT_TRUE(fs::is_regular_file(dir / "new.bas"));
+    EXPECT_EQ(fs::file_size(dir / "new.bas"), 0u);
+    const mode_t mask = umask(0);
+    umask(mask);
+    EXPECT_EQ(fs::status(dir / "new.bas").permissions(), fs::perms(0666 & ~mask));
+}
+
+TEST_F(OutputFilesTest, NamesOnThisHost)
+{
+    fs::create_directories(dir / "sub" / "deeper");
+    struct Case {
+        std::string name;
+        fs::path lands;
+    };
+    const Case cases[] = {
+        {"MyFile.Bas", "MyFile.Bas"},               // the case is kept
+        {"a-very-long-file-name.bas", "a-very-long-file-name.bas"}, // no 8.3 shortening
+        {"sub\\x.bas", "sub/x.bas"},                 // a backslash separates directories
+        {"sub/deeper/../y.bas", "sub/y.bas"},
+        {"./sub/./z", "sub/z"},
+        {"noextension", "noextension"},
+        {".hidden", ".hidden"},
+        {"lpt1", "lpt1"},                            // a device only with its colon
+        {(dir / "absolute.bas").string(), "absolute.bas"},
+    };
+    for (const Case& c : cases) {
+        OutputFiles files;
+        files.open(c.name, 3);
+        files.write(3, c.name);
+        files.close(3);
+        EXPECT_EQ(readFile(dir / c.lands), c.name) << c.name;
+    }
+}
+
+TEST_F(OutputFilesTest, WritesThroughASymbolicLink)
+{
+    fs::create_directory(dir / "real");
+    writeFile(dir / "real" / "target.bas", "old");
+    fs::create_symlink("real/target.bas", dir / "link.bas");
+    OutputFiles files;
+    files.open("link.bas", 1);
+    files.write(1, "new");
+    files.close(1);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.bas"));
+    EXPECT_EQ(readFile(dir / "real" / "target.bas"), "new");
+    EXPECT_EQ(entries(), (std::set<std::string>{"link.bas", "real", "real/target.bas"}));
+}
+
+TEST_F(OutputFilesTest, ADeepCurrentDirectoryTakesAShortName)
+{
+    // Deeper than the longest path the system takes in one piece, so only a name taken
+    // relative to the current directory can be opened.
+    const std::string component(200, 'd');
+    int depth = 0;
+    for (; depth * 201 < PATH_MAX + 1000; ++depth) {
+        ASSERT_EQ(mkdir(component.c_str(), 0755), 0);
+        ASSERT_EQ(chdir(component.c_str()), 0);
+    }
+    OutputFiles files;
+    files.open("a.bas", 1);
+    files.write(1, "deep");
+    files.close(1);
+    EXPECT_EQ(readFile("a.bas"), "deep");
+    unlink("a.bas");
+    for (; depth > 0; --depth) {
+        ASSERT_EQ(chdir(".."), 0);
+        ASSERT_EQ(rmdir(component.c_str()), 0);
+    }
+}
+
+TEST_F(OutputFilesTest, AbandonedFilesStayAsTheyWere)
+{
+    writeFile(dir / "keep.bas", "keep");
+    {
+        OutputFiles files;
+        files.open("keep.bas", 1);
+        files.open("fresh.bas", 2);
+        files.write(1, std::string(1500, 'x'));
+        files.abandonAll();
+        EXPECT_FALSE(files.isOpen(1));
+        files.open("keep.bas", 1);
+        files.write(1, "x");
+        // Unwinding without a close is a failed run too.
+    }
+    EXPECT_EQ(readFile(dir / "keep.bas"), "keep");
+    EXPECT_EQ(entries(), std::set<std::string>{"keep.bas"});
+
+    OutputFiles files;
+    files.open("keep.bas", 1);
+    files.write(1, "done");
+    files.closeAll();
+    EXPECT_EQ(readFile(dir / "keep.bas"), "done");
+}
+
+// ---------------------------------------------------------------------------------------
+// Refusals at open: each ends the run with its message, and the old file and the
+// directory are exactly as they were.
+
+TEST_F(OutputFilesTest, RefusedNames)
+{
+    writeFile(dir / "old.bas", "OLD\r\n");
+    writeFile(dir / "plain.txt", "plain");
+    fs::create_directory(dir / "sub");
+    struct Case {
+        std::string name;
+        const char* message;
+    };
+    const std::string bad = "Bad file name";
+    const Case cases[] = {
+        {"", "Bad file name or number"},
+        {"lpt1:", "Device unavailable"},
+        {"KyBd:x", "Device unavailable"},
+        {"com2:old.bas", "Device unavailable"},
+        {"PIPE:", "Device unavailable"},
+        {"my:file", "Bad file name"},
+        {"a*b", "Bad file name"},
+        {"a?b", "Bad file name"},
+        {"old.bas*", "Bad file name"},
+        {"a\"b", "Bad file name"},
+        {"a+b", "Bad file name"},
+        {"a,b", "Bad file name"},
+        {"a;b", "Bad file name"},
+        {"a<b", "Bad file name"},
+        {"a=b", "Bad file name"},
+        {"a>b", "Bad file name"},
+        {"a[b", "Bad file name"},
+        {"a]b", "Bad file name"},
+        {"a|b", "Bad file name"},
+        {"a\tb", "Bad file name"},
+        {"a\x7f" "b", "Bad file name"},
+        {"caf\xe9", "Bad file name"},
+        {"a.b.c", "Bad file name"},
+        {"x.y.z/a", "Bad file name"},
+        {"...", "Bad file name"},
+        {"c:a*b", "Bad file name"},
+        {std::string(NAME_MAX + 1, 'n'), "Bad file name"},
+        {"sub/" + std::string(NAME_MAX + 1, 'n'), "Bad file name"},
+        {"nodir/x.bas", "Path not found"},
+        {"sub/nodir/x.bas", "Path not found"},
+        {"plain.txt/x.bas", "Path not found"},
+        {"c:old.bas", "Path not found"},
+        {"sub", "Path/File access error"},
+        {"sub/", "Path/File access error"},
+        {".", "Path/File access error"},
+        {"sub/..", "Path/File access error"},
+        {"/", "Path/File access error"},
+    };
+    for (const Case& c : cases) {
+        const auto before = entries();
+        EXPECT_EQ(errorOf([&](Console& console) {
+                      console.openOutputFile(c.name, 1);
+                      console.writeText(1, "NEW", true);
+                      console.closeFile(1);
+                  }),
+                  c.message)
+            << "[" << c.name << "]";
+        EXPECT_EQ(readFile(dir / "old.bas"), "OLD\r\n") << c.name;
+        EXPECT_EQ(entries(), before) << c.name;
+    }
+
+    // A path longer than the system takes, made of names that are each short enough.
+    std::string longPath;
+    while (longPath.size() < PATH_MAX)
+        longPath += std::string(99, 'p') + "/";
+    longPath += "x.bas";
+    EXPECT_EQ(checkOutputFileName(longPath), errors::BadFileName);
+    EXPECT_EQ(errorOf([&](Console& console) { console.openOutputFile(longPath, 1); }), bad);
+}
+
+TEST_F(OutputFilesTest, ChannelsAndFilesAlreadyOpen)
+{
+    writeFile(dir / "old.bas", "OLD");
+    fs::create_symlink("old.bas", dir / "alias.bas");
+    struct Case {
+        std::function<void(Console&)> body;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](Console& c) { c.openOutputFile("a.bas", 0); }, "Bad file name or number"},
+        {[](Console& c) { c.openOutputFile("a.bas", 256); }, "Bad file name or number"},
+        {[](Console& c) { c.openOutputFile("a.bas", -1); }, "Bad file name or number"},
+        {[](Console& c) { c.writeText(1, "x", true); }, "Bad file name or number"},
+        {[](Console& c) { c.writeNumber(300, 1.0f, true); }, "Bad file name or number"},
+        {[](Console& c) {
+             c.openOutputFile("a.bas", 1);
+             c.openOutputFile("b.bas", 1);
+         },
+         "File already open"},
+        {[](Console& c) {
+             c.openOutputFile("old.bas", 1);
+             c.openOutputFile("./sub/../old.bas", 2);
+         },
+         "File already open"},
+        {[](Console& c) {
+             c.openOutputFile("old.bas", 255);
+             c.openOutputFile("alias.bas", 2);
+         },
+         "File already open"},
+        {[](Console& c) {
+             c.openOutputFile("new.bas", 1);
+             c.openOutputFile((fs::current_path() / "new.bas").string(), 2);
+         },
+         "File already open"},
+    };
+    fs::create_directory(dir / "sub");
+    for (const Case& c : cases) {
+        const auto before = entries();
+        EXPECT_EQ(errorOf([&](Console& console) {
+                      c.body(console);
+                      console.writeText(1, "NEW", true);
+                  }),
+                  c.message);
+        EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+        EXPECT_EQ(entries(), before);
+    }
+}
+
+TEST_F(OutputFilesTest, LockedFile)
+{
+    writeFile(dir / "old.bas", "OLD");
+    const int holder = open((dir / "old.bas").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, LOCK_EX), 0);
+    EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("old.bas", 1); }), "Permission denied");
+    close(holder);
+    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+    EXPECT_EQ(entries(), std::set<std::string>{"old.bas"});
+}
+
+TEST_F(OutputFilesTest, RunningProgram)
+{
+    fs::copy_file("/bin/sleep", dir / "busy");
+    fs::permissions(dir / "busy", fs::perms(0755));
+    const std::string path = (dir / "busy").string();
+    char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>("30"), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, path.c_str(), nullptr, nullptr, argv, environ), 0);
+    // Wait until the child runs the copy, which is when writing to it becomes refused.
+    int probe = -1;
+    for (int i = 0; i < 200; ++i) {
+        probe = open(path.c_str(), O_WRONLY);
+        if (probe < 0)
+            break;
+        close(probe);
+        usleep(10000);
+    }
+    const std::string before = readFile(dir / "busy");
+    std::string message;
+    if (probe < 0 && errno == ETXTBSY)
+        message = errorOf([](Console& c) { c.openOutputFile("busy", 1); });
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    if (probe >= 0)
+        GTEST_SKIP() << "this kernel lets a running program be written";
+    EXPECT_EQ(message, "Permission denied");
+    EXPECT_EQ(readFile(dir / "busy"), before);
+}
+
+TEST_F(OutputFilesTest, ReadOnlyFile)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write to a read-only file";
+    writeFile(dir / "old.bas", "OLD");
+    chmod((dir / "old.bas").c_str(), 0444);
+    EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("old.bas", 1); }), "Path/File access error");
+    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+    chmod(dir.c_str(), 0555);
+    EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("new.bas", 1); }), "Path/File access error");
+    chmod(dir.c_str(), 0755);
+}
+
+TEST_F(OutputFilesTest, NoFreeHandle)
+{
+    writeFile(dir / "old.bas", "OLD");
+    rlimit saved{};
+    getrlimit(RLIMIT_NOFILE, &saved);
+    // With the limit at the lowest free descriptor, no new one can be had.
+    const int lowestFree = dup(0);
+    close(lowestFree);
+    ScriptedDevice device;
+    Console console(device);
+    device.type(keys::character('k'));
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+    setrlimit(RLIMIT_NOFILE, &tight);
+    runProgram(console, [&] {
+        console.setMode(ScreenMode::Screen13);
+        console.openOutputFile("old.bas", 1);
+    });
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(test::rowText(console, 1).substr(0, 14), "Too many files");
+    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+}
+
+// ---------------------------------------------------------------------------------------
+// Failures while writing and closing
+
+TEST_F(OutputFilesTest, DiskFullDevice)
+{
+    EXPECT_EQ(errorOf([](Console& c) {
+                  c.openOutputFile("/dev/full", 1);
+                  c.writeText(1, "DATA 1", true);
+                  c.closeFile(1);
+              }),
+              "Disk full");
+    // A full buffer reaches the device before the close.
+    EXPECT_EQ(errorOf([](Console& c) {
+                  c.openOutputFile("/dev/full", 1);
+                  c.writeText(1, std::string(600, 'x'), true);
+                  ADD_FAILURE() << "the write returned";
+              }),
+              "Disk full");
+
+    // The failed channel is closed at once and free again.
+    OutputFiles files;
+    files.open("/dev/full", 1);
+    files.write(1, "x");
+    EXPECT_THROW(files.close(1), RunTimeError);
+    EXPECT_FALSE(files.isOpen(1));
+    files.open("/dev/null", 1);
+    files.write(1, std::string(1000, 'y'));
+    files.close(1);
+}
+
+TEST_F(OutputFilesTest, FileLimitReachedWhileWriting)
+{
+    writeFile(dir / "old.bas", "OLD");
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 700;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string message = errorOf([](Console& c) {
+        c.openOutputFile("old.bas", 1);
+        for (int i = 0; i < 20; ++i)
+            c.writeText(1, std::string(100, 'z'), true);
+        c.closeFile(1);
+    });
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    EXPECT_EQ(message, "Disk full");
+    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+    EXPECT_EQ(entries(), std::set<std::string>{"old.bas"});
+}
+
+TEST_F(OutputFilesTest, PipeWithoutReader)
+{
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("pipe", 1); }), "Device unavailable");
+
+    // A reader that goes away while the program writes: an error, not a SIGPIPE.
+    const int reader = open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(errorOf([reader](Console& c) {
+                  c.openOutputFile("pipe", 1);
+                  close(reader);
+                  c.writeText(1, std::string(600, 'x'), true);
+              }),
+              "Device I/O error");
+}
+
+} // namespace
+} // namespace sprite
