@@ -166,9 +166,17 @@ std::string formatNumber(float value)
         return text;
     }
 
+    // The program's numbers are whole and small; for them the form is just the digits.
+    const float magnitude = std::fabs(value);
+    if (magnitude < 10000000.0f && magnitude == std::floor(magnitude)) {
+        appendDigits(text, static_cast<std::uint64_t>(magnitude));
+        text.push_back(' ');
+        return text;
+    }
+
     // The eighth digit alone decides the rounding, so the digits after it must not be
     // allowed to round it first: they are cut off, not rounded.
-    const EightDigits eight = firstEightDigits(std::fabs(value));
+    const EightDigits eight = firstEightDigits(magnitude);
     std::uint64_t digits = eight.digits / 10;
     if (eight.digits % 10 >= 5)
         ++digits;
