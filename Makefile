@@ -17,6 +17,10 @@ run: build
 test: build
 	@scripts/with-xvfb ctest --test-dir build --output-on-failure -j $(JOBS)
 
+# Builds the Debian package build/sprite-editor_<version>_<arch>.deb.
+package: build
+	@cd build && cpack
+
 bench: build
 	./build/bench/sprite-editor-bench
 

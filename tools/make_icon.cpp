@@ -1,0 +1,93 @@
+// Draws the program's desktop icon from the title picture: the picture in the colours of
+// the default 256-colour palette, enlarged by the largest whole factor that fits the
+// square and centred on colour 0, which is black. Whole factors keep every picture pixel
+// a sharp square block, as the lettering looks on the title screen.
+//
+// Usage: make_icon SIZE OUTPUT.png
+
+#include "console/font_tables.h"
+#include "flow/pictures.h"
+
+#include <png.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace sprite {
+namespace {
+
+constexpr int kPictureWidth = 55;
+constexpr int kPictureHeight = 22;
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+Rgba paletteColour(std::size_t index)
+{
+    return Rgba{widenDacValue(kVgaPalette6Bit[3 * index]), widenDacValue(kVgaPalette6Bit[3 * index + 1]),
+                widenDacValue(kVgaPalette6Bit[3 * index + 2]), 255};
+}
+
+std::vector<Rgba> renderIcon(const Pictures& pictures, int sizePx)
+{
+    const int scale = sizePx / kPictureWidth;
+    const int left = (sizePx - kPictureWidth * scale) / 2;
+    const int top = (sizePx - kPictureHeight * scale) / 2;
+    std::vector<Rgba> pixels(static_cast<std::size_t>(sizePx * sizePx), paletteColour(0));
+    for (int y = 1; y <= kPictureHeight; ++y) {
+        for (int x = 1; x <= kPictureWidth; ++x) {
+            // The picture holds whole colour indices; round as the screen's pixel
+            // operation does, half to even.
+            const float value = pictures.titlePicture[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+            const auto index = static_cast<std::size_t>(std::nearbyint(value)) & 0xFF;
+            const Rgba colour = paletteColour(index);
+            for (int dy = 0; dy < scale; ++dy)
+                for (int dx = 0; dx < scale; ++dx) {
+                    const int px = left + (x - 1) * scale + dx;
+                    const int py = top + (y - 1) * scale + dy;
+                    pixels[static_cast<std::size_t>(py * sizePx + px)] = colour;
+                }
+        }
+    }
+    return pixels;
+}
+
+bool writePng(const std::string& path, int sizePx, const std::vector<Rgba>& pixels)
+{
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(sizePx);
+    png.height = static_cast<png_uint_32>(sizePx);
+    png.format = PNG_FORMAT_RGBA;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr)) {
+        std::fprintf(stderr, "make_icon: cannot write %s: %s\n", path.c_str(), png.message);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+} // namespace sprite
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: make_icon SIZE OUTPUT.png\n");
+        return 2;
+    }
+    char* end = nullptr;
+    const long sizePx = std::strtol(argv[1], &end, 10);
+    if (*end != '\0' || sizePx < sprite::kPictureWidth || sizePx > 1024) {
+        std::fprintf(stderr, "make_icon: the size must be a whole number from %d to 1024\n", sprite::kPictureWidth);
+        return 2;
+    }
+    const sprite::Pictures pictures = sprite::loadPictures();
+    const int size = static_cast<int>(sizePx);
+    return sprite::writePng(argv[2], size, sprite::renderIcon(pictures, size)) ? 0 : 1;
+}
