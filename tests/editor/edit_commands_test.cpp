@@ -1,5 +1,7 @@
 #include "editor_fixture.h"
 
+#include "support/screen_text.h"
+
 #include "editor/editor.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +71,7 @@ TEST(ColourKeysTest, StepAndStopAtEitherEndWithoutATrail)
         EXPECT_EQ(f.state().currentColour, static_cast<float>(c.shown));
         EXPECT_TRUE(markerOnlyAbove(f, c.shown));
         EXPECT_EQ(f.pixel(282, 162), c.shown) << "swatch";
-        EXPECT_EQ(screenRow(f.console, 1).substr(0, 7 + std::to_string(c.shown).size() + 1),
+        EXPECT_EQ(rowText(f.console, 1).substr(0, 7 + std::to_string(c.shown).size() + 1),
                   "Color: " + std::to_string(c.shown) + " ");
     }
 }
@@ -128,9 +130,8 @@ TEST(ArrowKeysTest, CursorPushedPastAnEdgeStopsOnTheEdgeCell)
         f.idlePass();
         EXPECT_EQ(s.cursorCellX, c.cellX);
         EXPECT_EQ(s.cursorCellY, c.cellY);
-        const std::string pos = "Pos: " + std::to_string(static_cast<int>(c.cellX)) + " , " +
-                                std::to_string(static_cast<int>(c.cellY)) + " ";
-        EXPECT_EQ(screenRow(f.console, 1).substr(11, pos.size()), pos);
+        EXPECT_EQ(rowText(f.console, 1), "Color: 0 - Pos: " + std::to_string(static_cast<int>(c.cellX)) + " , " +
+                                             std::to_string(static_cast<int>(c.cellY)));
         const int left = 21 + 5 * static_cast<int>(c.cellX - 1), top = 21 + 5 * static_cast<int>(c.cellY - 1);
         for (int i = 0; i <= 5; ++i) {
             EXPECT_EQ(f.pixel(left + i, top), 15);
@@ -189,7 +190,7 @@ TEST(PaintTest, CellAtThreeTwoInColourTwelve)
                                  "8FFFFFF8",
                                  ".8....8.",
                              }));
-        EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 12 - Pos: 3 , 2");
+        EXPECT_EQ(rowText(f.console, 1), "Color: 12 - Pos: 3 , 2");
     }
 }
 
@@ -270,7 +271,7 @@ TEST(OtherKeysTest, OnlyBlankThePromptRow)
             const PassResult result = editPass(f.console, f.session);
 
             EXPECT_EQ(result, PassResult::Next);
-            EXPECT_EQ(trimmedScreenRow(f.console, 18), "");
+            EXPECT_EQ(rowText(f.console, 18), "");
             EXPECT_EQ(f.console.textRow(), 19);
             EXPECT_EQ(f.console.textColumn(), 1);
             EXPECT_EQ(outsidePromptRow(f.console), before);
@@ -313,7 +314,7 @@ TEST(TypeAheadTest, KeysTypedAheadAreCarriedOutOnePerPassInOrder)
     EXPECT_EQ(f.session.sprite.cell(1, 1), 0);
     EXPECT_EQ(f.pixel(237, 169), 10);
     EXPECT_EQ(f.pixel(237, 170), 9);
-    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 9 - Pos: 2 , 2");
+    EXPECT_EQ(rowText(f.console, 1), "Color: 9 - Pos: 2 , 2");
 }
 
 TEST(StatusLineTest, AShorterNumberLeavesNoStaleDigit)
@@ -322,13 +323,13 @@ TEST(StatusLineTest, AShorterNumberLeavesNoStaleDigit)
     f.start(ScreenMode::Screen13, 2, 2);
     f.session.state.currentColour = 100;
     f.idlePass();
-    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 100 - Pos: 1 , 1");
+    EXPECT_EQ(rowText(f.console, 1), "Color: 100 - Pos: 1 , 1");
     f.pass("[");
     f.idlePass();
-    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 99 - Pos: 1 , 1");
+    EXPECT_EQ(rowText(f.console, 1), "Color: 99 - Pos: 1 , 1");
     f.pass("{");
     f.idlePass();
-    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 89 - Pos: 1 , 1");
+    EXPECT_EQ(rowText(f.console, 1), "Color: 89 - Pos: 1 , 1");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -365,7 +366,7 @@ TEST_F(RunEditorTest, QuestionCancelledGoesOnWithTheNextPassAndAQuickSaveRedraws
     EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"saveQuestion", "quickSave"}));
     // After the quick save a grid pass drew the line again; the cancelled question did not.
     EXPECT_EQ(f.pixel(21, 29), 8);
-    EXPECT_EQ(trimmedScreenRow(f.console, 18), "Save file? (y/n/c) c") << "the script ended before an idle pass";
+    EXPECT_EQ(rowText(f.console, 18), "Save file? (y/n/c) c") << "the script ended before an idle pass";
 }
 
 TEST_F(RunEditorTest, TheGridIsNotRedrawnAfterACancelledQuestion)
@@ -375,7 +376,7 @@ TEST_F(RunEditorTest, TheGridIsNotRedrawnAfterACancelledQuestion)
     run(2, 2);
     EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"saveQuestion"}));
     EXPECT_EQ(f.pixel(21, 29), 0);
-    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 0 - Pos: 1 , 1");
+    EXPECT_EQ(rowText(f.console, 1), "Color: 0 - Pos: 1 , 1");
 }
 
 TEST_F(RunEditorTest, AnIdlePassAfterADialogBlanksItsPrompt)
@@ -386,7 +387,7 @@ TEST_F(RunEditorTest, AnIdlePassAfterADialogBlanksItsPrompt)
     };
     f.device.type(kEsc).idle();
     run(2, 2);
-    EXPECT_EQ(trimmedScreenRow(f.console, 18), "");
+    EXPECT_EQ(rowText(f.console, 18), "");
 }
 
 TEST_F(RunEditorTest, ClosingTheWindowWhileEditingAsksTheSaveQuestion)
@@ -409,7 +410,7 @@ TEST_F(RunEditorTest, PaintsThroughTheWholeLoop)
     EXPECT_EQ(f.session.sprite.cell(1, 2), 10);
     EXPECT_EQ(f.pixel(237, 170), 11);
     EXPECT_EQ(f.pixel(236, 170), 10);
-    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 10 - Pos: 1 , 2");
+    EXPECT_EQ(rowText(f.console, 1), "Color: 10 - Pos: 1 , 2");
 }
 
 } // namespace

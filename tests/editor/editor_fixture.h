@@ -1,13 +1,11 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/font_tables.h"
 #include "console/scripted_device.h"
 #include "editor/editor.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -81,35 +79,6 @@ public:
     int pixel(int x, int y) const { return console.frame().at(x, y); }
     const EditorState& state() const { return session.state; }
 };
-
-// The characters on a text row, read back from the frame by matching each cell against
-// the mode's glyphs; a cell that matches none reads as "?".
-inline std::string screenRow(const Console& console, int row)
-{
-    const ModeGeometry& g = console.geometry();
-    const std::uint8_t* glyphs = g.cellHeightPx == 8 ? kGlyphs8x8.data() : kGlyphs8x16.data();
-    std::string text;
-    for (int column = 1; column <= g.columns; ++column) {
-        std::vector<std::uint8_t> bits(static_cast<std::size_t>(g.cellHeightPx), 0);
-        for (int dy = 0; dy < g.cellHeightPx; ++dy)
-            for (int dx = 0; dx < 8; ++dx)
-                if (console.frame().at(8 * (column - 1) + dx, g.cellHeightPx * (row - 1) + dy) != 0)
-                    bits[static_cast<std::size_t>(dy)] |= static_cast<std::uint8_t>(0x80 >> dx);
-        char found = '?';
-        for (int code = 32; code < 127 && found == '?'; ++code)
-            if (std::equal(bits.begin(), bits.end(), glyphs + code * g.cellHeightPx))
-                found = static_cast<char>(code);
-        text += found;
-    }
-    return text;
-}
-
-inline std::string trimmedScreenRow(const Console& console, int row)
-{
-    std::string text = screenRow(console, row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 // Compares the frame from (left, top) with a picture drawn in characters, one string per
 // pixel row: "." is colour 0, "7" and "8" the greys, "F" white, "C" colour 12, and any

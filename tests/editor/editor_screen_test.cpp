@@ -1,5 +1,7 @@
 #include "editor_fixture.h"
 
+#include "support/screen_text.h"
+
 #include "editor/editor.h"
 
 #include <gtest/gtest.h>
@@ -86,11 +88,11 @@ TEST_P(EditorStartScreenTest, PaletteStripStopsShortOfTheHighestColourWithTheMar
 
 TEST_P(EditorStartScreenTest, StatusAndHelpLines)
 {
-    EXPECT_EQ(trimmedScreenRow(f.console, 1), "Color: 0 - Pos: 1 , 1");
-    EXPECT_EQ(screenRow(f.console, 1).substr(0, 22), "Color: 0 - Pos: 1 , 1 ");
+    EXPECT_EQ(rowText(f.console, 1), "Color: 0 - Pos: 1 , 1");
+    EXPECT_EQ(cellCharacter(f.console, 1, 22), ' ');
     // In Screen13 the preview frame, drawn after them, overlaps the help rows to the right.
-    EXPECT_EQ(screenRow(f.console, 22).substr(0, 29), "[]{}-Cycle Colors SPACE-Paint");
-    EXPECT_EQ(screenRow(f.console, 23).substr(0, 29), "s-quickSave  ESC-Exit Program");
+    EXPECT_EQ(rowText(f.console, 22).substr(0, 29), "[]{}-Cycle Colors SPACE-Paint");
+    EXPECT_EQ(rowText(f.console, 23).substr(0, 29), "s-quickSave  ESC-Exit Program");
     EXPECT_EQ(f.console.textColour(), 15);
 }
 
@@ -126,7 +128,7 @@ TEST(EditorScreenTest, BannersAreDrawnAfterTheSpriteExistsAndBeforeTheHelpLines)
         EXPECT_EQ(f.session.state.cursorCellX, 1);
         EXPECT_EQ(f.session.state.cursorCellY, 1);
         EXPECT_EQ(f.pixel(20 + 254, 160), 254) << "palette strip first";
-        EXPECT_EQ(trimmedScreenRow(f.console, 22), "") << "help lines after";
+        EXPECT_EQ(rowText(f.console, 22), "") << "help lines after";
         f.console.setPixel(261, 1, 9);
     });
     EXPECT_EQ(bannerCalls, 1);
