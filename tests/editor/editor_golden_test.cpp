@@ -1,5 +1,6 @@
 #include "editor_fixture.h"
 
+#include "flow/pictures.h"
 #include "support/png_image.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,8 @@ void paintAndCompare(ScreenMode mode, const std::map<char, int>& legend, const s
     for (const KeyString& key : paintingKeys(kPicture, legend))
         f.device.type(key);
     f.device.type(keys::extended(keys::Up)).type(keys::extended(keys::Right)).type("]");
-    EXPECT_THROW(runEditor(f.console, f.session, {}, dialogs), ScriptEnded);
+    const Pictures pictures = loadPictures();
+    EXPECT_THROW(runEditor(f.console, f.session, [&] { drawBanners(f.console, pictures); }, dialogs), ScriptEnded);
 
     for (int y = 1; y <= 6; ++y)
         for (int x = 1; x <= 8; ++x) {
@@ -76,8 +78,7 @@ void paintAndCompare(ScreenMode mode, const std::map<char, int>& legend, const s
     EXPECT_TRUE(matchesGolden(toRgb(f.console.frame(), f.console.palette()), golden));
 }
 
-// The banners come from the built-in pictures and are left out here; this is the
-// editor's own drawing after a short painting session.
+// The whole editor screen, banners included, after a short painting session.
 TEST(EditorGoldenTest, Screen13AfterPainting)
 {
     paintAndCompare(ScreenMode::Screen13, {{'C', 40}, {'E', 32}, {'D', 44}}, "editor_screen13");
