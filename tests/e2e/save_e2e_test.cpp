@@ -1,5 +1,6 @@
 #include "e2e/screen_check.h"
 #include "e2e/x_session.h"
+#include "support/exported_text.h"
 
 #include <gtest/gtest.h>
 
@@ -9,31 +10,6 @@
 
 namespace sprite::test {
 namespace {
-
-// The 3 x 2 sprite in Screen13 whose top row holds 5, 0, 12, with the given bottom row.
-std::string exportedThreeByTwo(const std::string& bottomRow)
-{
-    return "SCREEN 13 '320/200/256 graphics mode.\r\n"
-           "DATA 5 , 0 , 12 \r\n" +
-           bottomRow +
-           "\r\n"
-           "'For multiple sprites in one program, change 'pic', as\r\n"
-           "'seen below, to a defining name, for example 'sword'.\r\n"
-           "'The loading section should be set beneath its\r\n"
-           "'corresponding DATA.\r\n"
-           "DIM pic( 3 , 2 ) 'loading the sprite into an array:\r\n"
-           "FOR y = 1 TO 2 \r\n"
-           "        FOR x = 1 TO 3 \r\n"
-           "        READ z\r\n"
-           "        pic(x, y) = z\r\n"
-           "        NEXT x\r\n"
-           "NEXT y\r\n"
-           "FOR y = 1 TO 2 'an example of the sprite being drawn:\r\n"
-           "        FOR x = 1 TO 3 \r\n"
-           "        PSET (x, y), pic(x, y)\r\n"
-           "        NEXT x\r\n"
-           "NEXT y\r\n";
-}
 
 std::string fileBytes(const std::filesystem::path& path)
 {
