@@ -265,9 +265,16 @@ void Console::fillBox(float x1, float y1, float x2, float y2, int colour)
     const int ax = toCoordinate(x1), ay = toCoordinate(y1), bx = toCoordinate(x2), by = toCoordinate(y2);
     const int left = std::max(std::min(ax, bx), 0), right = std::min(std::max(ax, bx), m_frame.widthPx - 1);
     const int top = std::max(std::min(ay, by), 0), bottom = std::min(std::max(ay, by), m_frame.heightPx - 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            plot(x, y, index);
+    if (left > right || top > bottom)
+        return;
+    for (int y = top; y <= bottom; ++y) {
+        const auto row = m_frame.pixels.begin() + static_cast<std::ptrdiff_t>(y * m_frame.widthPx);
+        const auto first = row + left, last = row + right + 1;
+        if (std::find_if(first, last, [index](std::uint8_t p) { return p != index; }) != last) {
+            std::fill(first, last, index);
+            m_frameChanged = true;
+        }
+    }
 }
 
 void Console::drawCircle(float x, float y, float radius, int colour)
