@@ -18,7 +18,6 @@ namespace sprite {
 namespace {
 
 using test::exportedThreeByTwo;
-
 using test::fileBytes;
 using test::rowText;
 
