@@ -132,9 +132,11 @@ TEST(LineInputEditor, WhichKeysTurnTheInsertFlagOff)
         {kEnter, false}, {kCtrlC, false}, {kBreak, false},
         {kBackspace, true}, {kDel, true}, {kTab, true}, {chr('x'), true}, {kUp, true},
     };
+    Keys setUp;
+    setUp("abcd")(kLeft, 2)(kIns);
     for (const Case& c : cases) {
         LineInput editor;
-        for (const KeyString& key : Keys()("abcd")(kLeft, 2)(kIns).list)
+        for (const KeyString& key : setUp.list)
             editor.handleKey(key);
         ASSERT_TRUE(editor.insertMode());
         editor.handleKey(c.key);

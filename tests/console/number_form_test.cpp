@@ -62,12 +62,20 @@ Decimal exactExpansion(float magnitude)
     }
     BigDecimal number{m};
     int exponent = 0;
+    // Powers in chunks that keep every limb product within 64 bits.
+    auto multiplyByPower = [&number](std::uint32_t base, int count, int chunk) {
+        std::uint32_t chunkFactor = 1;
+        for (int i = 0; i < chunk; ++i)
+            chunkFactor *= base;
+        for (; count >= chunk; count -= chunk)
+            multiply(number, chunkFactor);
+        for (; count > 0; --count)
+            multiply(number, base);
+    };
     if (q >= 0) {
-        for (int i = 0; i < q; ++i)
-            multiply(number, 2);
+        multiplyByPower(2, q, 29);
     } else {
-        for (int i = 0; i < -q; ++i)
-            multiply(number, 5);
+        multiplyByPower(5, -q, 12);
         exponent = q;
     }
     return {toText(number), exponent};
