@@ -1,0 +1,106 @@
+// Golden pictures of the screens that the other golden tests do not cover: the mode
+// menu, the save question, the final-save name entry, a failed save and the final
+// screen. Each is the whole program on a scripted keyboard, stopped where it waits.
+
+#include "console/console.h"
+#include "console/scripted_device.h"
+#include "flow/run_sequence.h"
+#include "support/png_image.h"
+#include "support/screen_text.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace sprite {
+namespace {
+
+using test::rowText;
+
+const KeyString kRight = keys::extended(keys::Right);
+const KeyString kDown = keys::extended(keys::Down);
+const KeyString kEnter = keys::character(keys::Enter);
+const KeyString kEsc = keys::character(keys::Esc);
+
+// Runs the program until it waits for a key that the script does not hold.
+void runUntilItWaits(Console& console)
+{
+    EXPECT_THROW(runSpriteEditor(console), ScriptEnded);
+}
+
+// Menu key "1", past the title screen, a 4 x 3 sprite, and a few cells painted.
+void typeUpToAPaintedSprite(ScriptedDevice& device)
+{
+    device.typeText("1").type(" ").type(kRight).type(kRight).type(kDown).type(kEnter);
+    device.typeText("}]] ").type(kRight).typeText("}} ").type(kDown).typeText("{[[ ");
+}
+
+TEST(ScreenGallery, ModeMenu)
+{
+    ScriptedDevice device;
+    Console console(device);
+    runUntilItWaits(console);
+    EXPECT_EQ(rowText(console, 1), " Select screen mode for sprite:");
+    EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "mode_menu"));
+}
+
+TEST(ScreenGallery, SaveQuestion)
+{
+    ScriptedDevice device;
+    Console console(device);
+    typeUpToAPaintedSprite(device);
+    device.type(kEsc);
+    runUntilItWaits(console);
+    // The editing cursor stands in column 20.
+    EXPECT_EQ(rowText(console, 18).substr(0, 19), "Save file? (y/n/c) ");
+    EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "save_question"));
+}
+
+// The final save runs in a directory of a fixed name, so that the final screen, which
+// shows the current directory, looks the same on every machine.
+class FinalSaveGallery : public ::testing::Test {
+protected:
+    std::filesystem::path m_previous = std::filesystem::current_path();
+    std::filesystem::path m_directory = "/tmp/sprite-gallery";
+
+    void SetUp() override
+    {
+        std::filesystem::remove_all(m_directory);
+        std::filesystem::create_directory(m_directory);
+        std::filesystem::current_path(m_directory);
+    }
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previous);
+        std::filesystem::remove_all(m_directory);
+    }
+};
+
+TEST_F(FinalSaveGallery, NameEntryAfterAFailedSave)
+{
+    ScriptedDevice device;
+    Console console(device);
+    typeUpToAPaintedSprite(device);
+    device.type(kEsc).typeText("y\r").typeText("missing/pic1.bas\r");
+    runUntilItWaits(console);
+    EXPECT_EQ(rowText(console, 1), "Enter filename, or <none> to abort:");
+    EXPECT_EQ(rowText(console, 3), "Path not found");
+    EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "final_save_failed"));
+}
+
+TEST_F(FinalSaveGallery, FinalScreen)
+{
+    ScriptedDevice device;
+    Console console(device);
+    typeUpToAPaintedSprite(device);
+    device.type(kEsc).typeText("y\r").typeText("pic1.bas\r");
+    runUntilItWaits(console);
+    EXPECT_EQ(rowText(console, 4), "pic1.bas saved to:");
+    EXPECT_EQ(rowText(console, 5), "/tmp/sprite-gallery");
+    EXPECT_TRUE(std::filesystem::exists("pic1.bas"));
+    EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "final_screen"));
+}
+
+} // namespace
+} // namespace sprite
