@@ -27,6 +27,8 @@ struct ModeCase {
     int widthPx, heightPx, cellHeightPx;
 };
 
+void PrintTo(const ModeCase& mode, std::ostream* out) { *out << "menu key " << mode.menuKey; }
+
 class TitleScreenE2e : public ::testing::TestWithParam<ModeCase> {};
 
 TEST_P(TitleScreenE2e, AnyKeyLeadsToTheChooserWhoseArrowsGrowTheBox)
