@@ -21,6 +21,16 @@ test: build
 package: build
 	@cd build && cpack
 
+# The random-key soak of the whole program under AddressSanitizer and
+# UndefinedBehaviorSanitizer: `make soak SECONDS=600` runs it for ten minutes,
+# `make soak SEED=0x...` repeats the one run that a failure report names, with its script,
+# and BASE_SEED=0x... repeats a whole sequence of runs.
+SECONDS ?= 300
+soak: deps
+	@cmake --preset default >/dev/null
+	@cmake --build --preset default -j $(JOBS) --target soak_tests
+	./build/tests/soak_tests --gtest_filter='Soak.*' $(if $(SEED),--seed=$(SEED) --verbose,--seconds=$(SECONDS) $(if $(BASE_SEED),--base-seed=$(BASE_SEED)))
+
 bench: build
 	./build/bench/sprite-editor-bench
 
