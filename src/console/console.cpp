@@ -12,8 +12,10 @@ namespace sprite {
 namespace {
 
 // While the key queue is empty a poll sleeps this long for host events. Any event ends
-// the sleep at once, so this bounds only how often an idle loop wakes up.
-constexpr int kIdleWaitMs = 10;
+// the sleep at once, so this bounds only how often an idle loop wakes up, not how soon a
+// key is seen. Each wake-up pumps the host's event queue, which costs far more than an
+// idle pass; at 20 wake-ups a second an idle program stays well under 1% of one core.
+constexpr int kIdleWaitMs = 50;
 
 // A single-precision coordinate as the 16-bit integer the drawing uses: rounded to the
 // nearest integer, a half going to the even neighbour, then wrapped like a 16-bit store.

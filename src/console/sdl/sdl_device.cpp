@@ -94,6 +94,9 @@ void SdlDevice::present(const Frame& frame, const Palette& palette)
     }
     upload();
     render();
+    if (m_timing.enabled()) {
+        m_timing.framePresented(nowMs());
+    }
 }
 
 HostEvents SdlDevice::takeEvents()
@@ -103,6 +106,7 @@ HostEvents SdlDevice::takeEvents()
         handle(event);
     }
     endBellIfDue();
+    m_timing.keysTaken();
     return std::exchange(m_pending, HostEvents{});
 }
 
@@ -139,6 +143,7 @@ void SdlDevice::bell()
 
 void SdlDevice::handle(const SDL_Event& event)
 {
+    const std::size_t keysBefore = m_pending.keys.size();
     switch (event.type) {
     case SDL_QUIT:
         m_pending.closeRequested = true;
@@ -175,6 +180,9 @@ void SdlDevice::handle(const SDL_Event& event)
         break;
     default:
         break;
+    }
+    if (m_pending.keys.size() != keysBefore) {
+        m_timing.keyArrived(event.common.timestamp);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "console/device.h"
 #include "console/sdl/frame_conversion.h"
+#include "console/sdl/timing_trace.h"
 
 #include <cstdint>
 #include <memory>
@@ -79,6 +80,7 @@ private:
     // user has not resized the window, and a new frame size may resize it again.
     int m_chosenWidth = 0;
     int m_chosenHeight = 0;
+    TimingTrace m_timing;
 };
 
 } // namespace sprite
