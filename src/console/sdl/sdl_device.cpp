@@ -48,6 +48,12 @@ SdlDevice::SdlDevice()
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Leaving full screen with Alt+Tab should not hide the program.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The frame is at most 640 x 480 and goes out only when it changed, so scaling it on
+    // the CPU costs little, while an OpenGL context adds about 90 ms to the start and
+    // tens of megabytes (a hundred with a software OpenGL driver). The environment
+    // variable SDL_RENDER_DRIVER still overrides this, as with every SDL hint.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // The program starts in the 320 x 200 mode, so the first window is sized for it.
     const ModeGeometry first = geometryOf(ScreenMode::Screen13);
@@ -60,10 +66,8 @@ SdlDevice::SdlDevice()
     if (!m_window) {
         fail("cannot open the window");
     }
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_ACCELERATED));
-    if (!m_renderer) {
-        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    }
+    // SDL tries the hinted driver first and falls back to any other that works.
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     if (!m_renderer) {
         fail("cannot draw in the window");
     }
