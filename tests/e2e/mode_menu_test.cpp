@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace sprite::test {
 namespace {
 
@@ -54,6 +56,28 @@ TEST(ModeMenuE2e, ClosingTheWindowAtTheMenuEndsTheProgramWithStatus0)
     const auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << "the program still runs after the window was asked to close";
     EXPECT_EQ(*status, 0) << session.output();
+}
+
+TEST(ModeMenuE2e, AResizedWindowShowsTheFrameScaledByAWholeNumberAndLetterboxed)
+{
+    XSession session;
+    ASSERT_TRUE(session.waitForFrame(320, 200, menuMismatch, "mode_menu_before_resize"));
+
+    // 700 x 450 fits the frame twice over: 640 x 400, centred, with black borders.
+    ASSERT_EQ(std::system("xdotool getwindowfocus windowsize 700 450"), 0);
+    ASSERT_TRUE(pollUntil([&] { return session.windowSize() == std::pair{700, 450}; }));
+    EXPECT_TRUE(session.waitForFrame(320, 200, menuMismatch, "mode_menu_resized"));
+    EXPECT_TRUE(pollUntil([&] {
+        const RgbImage window = session.screenshot();
+        // Inside the 640 x 400 picture at (30, 25), the first menu line's "S" at frame
+        // pixel (8..15, 0..7) is lit somewhere in window rows 25 to 40; the borders stay black.
+        bool lit = false;
+        for (int y = 25; y < 41; ++y)
+            for (int x = 46; x < 62; ++x)
+                lit = lit || !(window.at(x, y) == Rgb{0, 0, 0});
+        return lit && window.at(29, 100) == Rgb{0, 0, 0} && window.at(10, 10) == Rgb{0, 0, 0} &&
+               window.at(699, 449) == Rgb{0, 0, 0};
+    })) << "the frame is not at (30, 25) with black borders";
 }
 
 } // namespace
