@@ -168,6 +168,18 @@ struct Channel {
     std::string buffer;
 };
 
+// Closes what the channel holds open and removes its temporary file, so the target stays
+// exactly as it was.
+void discardChannel(Channel& channel) noexcept
+{
+    if (!channel.tempName.empty())
+        ::unlinkat(channel.directoryFd, channel.tempName.c_str(), 0);
+    if (channel.writeFd != channel.targetFd)
+        closeQuietly(channel.writeFd);
+    closeQuietly(channel.targetFd);
+    closeQuietly(channel.directoryFd);
+}
+
 // Writes all bytes, or returns the errno of the write that failed. A write that takes
 // nothing counts as a full disk. A pipe whose reader has gone must not kill the program
 // with SIGPIPE, so that signal is held back and swallowed around the write.
@@ -251,13 +263,7 @@ struct OutputFiles::Impl {
         auto& slot = channels[static_cast<std::size_t>(number)];
         if (!slot)
             return;
-        Channel& channel = *slot;
-        if (!channel.tempName.empty())
-            ::unlinkat(channel.directoryFd, channel.tempName.c_str(), 0);
-        if (channel.writeFd != channel.targetFd)
-            closeQuietly(channel.writeFd);
-        closeQuietly(channel.targetFd);
-        closeQuietly(channel.directoryFd);
+        discardChannel(*slot);
         slot.reset();
     }
 
@@ -392,14 +398,8 @@ void OutputFiles::open(std::string_view name, int number)
         bool keep = false;
         ~Cleanup()
         {
-            if (keep)
-                return;
-            if (!channel.tempName.empty())
-                ::unlinkat(channel.directoryFd, channel.tempName.c_str(), 0);
-            if (channel.writeFd != channel.targetFd)
-                closeQuietly(channel.writeFd);
-            closeQuietly(channel.targetFd);
-            closeQuietly(channel.directoryFd);
+            if (!keep)
+                discardChannel(channel);
         }
     } cleanup{channel};
 
