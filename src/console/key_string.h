@@ -27,5 +27,13 @@ enum CharCode : unsigned char {
     CtrlRightBracket = 29,
 };
 
+// The keys that the screens compare against.
+inline const KeyString kUp = extended(Up);
+inline const KeyString kDown = extended(Down);
+inline const KeyString kLeft = extended(Left);
+inline const KeyString kRight = extended(Right);
+inline const KeyString kEnter = character(Enter);
+inline const KeyString kEsc = character(Esc);
+
 } // namespace keys
 } // namespace sprite

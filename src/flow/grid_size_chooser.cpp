@@ -19,9 +19,8 @@ void drawSizeBox(Console& console, float width, float height, int colour)
 // The chooser key starts empty, so the key that left the title screen never acts here.
 void runGridSizeChooser(Console& console, float& width, float& height)
 {
-    const KeyString enter = keys::character(keys::Enter);
     KeyString key;
-    while (key != enter) {
+    while (key != keys::kEnter) {
         // A size of 56 or 1 exists only between a key and these clamps: it is never shown.
         if (width > 55)
             width = 55;
@@ -47,15 +46,15 @@ void runGridSizeChooser(Console& console, float& width, float& height)
         } while (key.empty());
 
         // A larger box covers the smaller one; only a shrinking change erases first.
-        if (key == keys::extended(keys::Left)) {
+        if (key == keys::kLeft) {
             drawSizeBox(console, width, height, 0);
             width -= 1;
-        } else if (key == keys::extended(keys::Right)) {
+        } else if (key == keys::kRight) {
             width += 1;
-        } else if (key == keys::extended(keys::Up)) {
+        } else if (key == keys::kUp) {
             drawSizeBox(console, width, height, 0);
             height -= 1;
-        } else if (key == keys::extended(keys::Down)) {
+        } else if (key == keys::kDown) {
             height += 1;
         }
     }

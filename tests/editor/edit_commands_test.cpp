@@ -12,11 +12,11 @@
 namespace sprite::test {
 namespace {
 
-const KeyString kUp = keys::extended(keys::Up);
-const KeyString kDown = keys::extended(keys::Down);
-const KeyString kLeft = keys::extended(keys::Left);
-const KeyString kRight = keys::extended(keys::Right);
-const KeyString kEsc = keys::character(keys::Esc);
+using keys::kUp;
+using keys::kDown;
+using keys::kLeft;
+using keys::kRight;
+using keys::kEsc;
 
 std::string modeName(ScreenMode mode) { return mode == ScreenMode::Screen13 ? "Screen13" : "Screen12"; }
 

@@ -21,11 +21,11 @@ using test::exportedThreeByTwo;
 using test::fileBytes;
 using test::rowText;
 
-const KeyString kUp = keys::extended(keys::Up);
-const KeyString kDown = keys::extended(keys::Down);
-const KeyString kLeft = keys::extended(keys::Left);
-const KeyString kRight = keys::extended(keys::Right);
-const KeyString kEsc = keys::character(keys::Esc);
+using keys::kUp;
+using keys::kDown;
+using keys::kLeft;
+using keys::kRight;
+using keys::kEsc;
 
 class SaveProgramTest : public ::testing::Test {
 protected:

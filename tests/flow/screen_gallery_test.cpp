@@ -18,10 +18,10 @@ namespace {
 
 using test::rowText;
 
-const KeyString kRight = keys::extended(keys::Right);
-const KeyString kDown = keys::extended(keys::Down);
-const KeyString kEnter = keys::character(keys::Enter);
-const KeyString kEsc = keys::character(keys::Esc);
+using keys::kRight;
+using keys::kDown;
+using keys::kEnter;
+using keys::kEsc;
 
 // Runs the program until it waits for a key that the script does not hold.
 void runUntilItWaits(Console& console)

@@ -17,12 +17,12 @@ namespace {
 
 using test::rowText;
 
-const KeyString kLeft = keys::extended(keys::Left);
-const KeyString kRight = keys::extended(keys::Right);
-const KeyString kUp = keys::extended(keys::Up);
-const KeyString kDown = keys::extended(keys::Down);
-const KeyString kEnter = keys::character(keys::Enter);
-const KeyString kEsc = keys::character(keys::Esc);
+using keys::kLeft;
+using keys::kRight;
+using keys::kUp;
+using keys::kDown;
+using keys::kEnter;
+using keys::kEsc;
 
 // The whole program on a scripted keyboard, until it waits for a key the script does
 // not hold.
