@@ -2,20 +2,12 @@
 // text, and filled boxes of the sizes the program draws (the swatch and a whole screen).
 
 #include "console/console.h"
+#include "null_device.h"
 
 #include <benchmark/benchmark.h>
 
 namespace sprite {
 namespace {
-
-class NullDevice : public Device {
-public:
-    void present(const Frame&, const Palette&) override {}
-    HostEvents takeEvents() override { return {}; }
-    void waitForEvents(int) override {}
-    void sleepMs(int) override {}
-    std::uint64_t nowMs() override { return 0; }
-};
 
 void printText(benchmark::State& state, ScreenMode mode, std::string_view text)
 {

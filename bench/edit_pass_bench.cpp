@@ -6,6 +6,7 @@
 // keeps an idle editor's processor use low.
 
 #include "console/console.h"
+#include "null_device.h"
 #include "editor/editor.h"
 
 #include <benchmark/benchmark.h>
@@ -13,18 +14,9 @@
 namespace sprite {
 namespace {
 
-class ImmediateDevice : public Device {
-public:
-    void present(const Frame&, const Palette&) override {}
-    HostEvents takeEvents() override { return {}; }
-    void waitForEvents(int) override {}
-    void sleepMs(int) override {}
-    std::uint64_t nowMs() override { return 0; }
-};
-
 void idleEditPass(benchmark::State& benchState, ScreenMode mode)
 {
-    ImmediateDevice device;
+    NullDevice device;
     Console console(device);
     console.setMode(ScreenMode::Screen13);
     console.setMode(mode);
