@@ -17,9 +17,9 @@ ScriptedDevice& ScriptedDevice::typeText(std::string_view text)
     return *this;
 }
 
-ScriptedDevice& ScriptedDevice::typeAhead(std::initializer_list<KeyString> keys)
+ScriptedDevice& ScriptedDevice::typeAhead(std::vector<KeyString> keys)
 {
-    m_steps.push_back(HostEvents{std::vector<KeyString>(keys), false});
+    m_steps.push_back(HostEvents{std::move(keys), false});
     return *this;
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string_view>
+#include <vector>
 
 namespace sprite {
 
@@ -21,7 +22,7 @@ public:
     // Each character as a key of its own, one per wait.
     ScriptedDevice& typeText(std::string_view text);
     // Several keys that arrive together, as if typed while the program was busy.
-    ScriptedDevice& typeAhead(std::initializer_list<KeyString> keys);
+    ScriptedDevice& typeAhead(std::vector<KeyString> keys);
     // Waits at which nothing arrives: passes of a loop that find no key.
     ScriptedDevice& idle(int waits = 1);
     // The user closes the window (or the process gets SIGTERM).

@@ -45,19 +45,8 @@ void load(ScriptedDevice& device, const Step& step)
         device.requestClose();
         return;
     }
-    const std::vector<KeyString>& k = step.keys;
-    switch (k.size()) {
-    case 0: device.idle(); break;
-    case 1: device.type(k[0]); break;
-    case 2: device.typeAhead({k[0], k[1]}); break;
-    case 3: device.typeAhead({k[0], k[1], k[2]}); break;
-    case 4: device.typeAhead({k[0], k[1], k[2], k[3]}); break;
-    case 5: device.typeAhead({k[0], k[1], k[2], k[3], k[4]}); break;
-    case 6: device.typeAhead({k[0], k[1], k[2], k[3], k[4], k[5]}); break;
-    case 7: device.typeAhead({k[0], k[1], k[2], k[3], k[4], k[5], k[6]}); break;
-    case 8: device.typeAhead({k[0], k[1], k[2], k[3], k[4], k[5], k[6], k[7]}); break;
-    default: throw std::logic_error("soak: typed-ahead groups hold at most 8 keys");
-    }
+    // No keys is an idle wait, one key a key typed alone, more keys typed ahead together.
+    device.typeAhead(step.keys);
 }
 
 std::string endingText(std::optional<int> status, std::size_t steps)
