@@ -8,12 +8,12 @@ namespace sprite::soak {
 
 namespace {
 
-const KeyString kUp = keys::extended(keys::Up);
-const KeyString kDown = keys::extended(keys::Down);
-const KeyString kLeft = keys::extended(keys::Left);
-const KeyString kRight = keys::extended(keys::Right);
-const KeyString kEnter = keys::character(keys::Enter);
-const KeyString kEsc = keys::character(keys::Esc);
+using keys::kUp;
+using keys::kDown;
+using keys::kLeft;
+using keys::kRight;
+using keys::kEnter;
+using keys::kEsc;
 
 constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|*?";
 constexpr std::array<std::string_view, 9> kDeviceNames = {"KYBD", "SCRN", "CONS", "COM1", "COM2",

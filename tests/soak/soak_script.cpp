@@ -10,12 +10,12 @@ namespace sprite::soak {
 
 namespace {
 
-const KeyString kUp = keys::extended(keys::Up);
-const KeyString kDown = keys::extended(keys::Down);
-const KeyString kLeft = keys::extended(keys::Left);
-const KeyString kRight = keys::extended(keys::Right);
-const KeyString kEnter = keys::character(keys::Enter);
-const KeyString kEsc = keys::character(keys::Esc);
+using keys::kUp;
+using keys::kDown;
+using keys::kLeft;
+using keys::kRight;
+using keys::kEnter;
+using keys::kEsc;
 const KeyString kBackspace = keys::character(keys::Backspace);
 
 // Control characters without a line-editing function: the line editor drops them.
