@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <string>
 
@@ -57,28 +59,36 @@ TEST(ScreenGallery, SaveQuestion)
     EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "save_question"));
 }
 
-// The final save runs in a directory of a fixed name, so that the final screen, which
-// shows the current directory, looks the same on every machine.
-class FinalSaveGallery : public ::testing::Test {
-protected:
-    std::filesystem::path m_previous = std::filesystem::current_path();
-    std::filesystem::path m_directory = "/tmp/sprite-gallery";
-
-    void SetUp() override
+// Runs a test in a directory of its own, removed afterwards.
+class InDirectory {
+public:
+    explicit InDirectory(std::filesystem::path directory)
+        : m_directory(std::move(directory))
     {
         std::filesystem::remove_all(m_directory);
         std::filesystem::create_directory(m_directory);
         std::filesystem::current_path(m_directory);
     }
-    void TearDown() override
+    ~InDirectory()
     {
         std::filesystem::current_path(m_previous);
         std::filesystem::remove_all(m_directory);
     }
+
+private:
+    std::filesystem::path m_previous = std::filesystem::current_path();
+    std::filesystem::path m_directory;
 };
 
-TEST_F(FinalSaveGallery, NameEntryAfterAFailedSave)
+std::filesystem::path uniqueDirectory()
 {
+    std::string pattern = (std::filesystem::temp_directory_path() / "sprite-gallery-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+}
+
+TEST(ScreenGallery, NameEntryAfterAFailedSave)
+{
+    const InDirectory directory(uniqueDirectory());
     ScriptedDevice device;
     Console console(device);
     typeUpToAPaintedSprite(device);
@@ -89,8 +99,11 @@ TEST_F(FinalSaveGallery, NameEntryAfterAFailedSave)
     EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "final_save_failed"));
 }
 
-TEST_F(FinalSaveGallery, FinalScreen)
+TEST(ScreenGallery, FinalScreen)
 {
+    // The final screen shows the current directory, so it runs in one of a fixed name
+    // to look the same on every machine.
+    const InDirectory directory("/tmp/sprite-gallery");
     ScriptedDevice device;
     Console console(device);
     typeUpToAPaintedSprite(device);
