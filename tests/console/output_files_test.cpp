@@ -2,6 +2,7 @@
 #include "console/output_files.h"
 #include "console/scripted_device.h"
 #include "support/screen_text.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,6 @@
 #include <functional>
 #include <set>
 #include <spawn.h>
-#include <sstream>
 #include <string>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -30,37 +30,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeFile(const fs::path& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
 // Every test runs in a directory of its own, which is also the current directory, so
 // relative names land there; the old current directory comes back afterwards.
 class OutputFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_previous = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "output-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        fs::current_path(dir);
-    }
-    void TearDown() override
-    {
-        fs::current_path(m_previous);
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
+    test::TemporaryDirectory m_directory;
+    const fs::path dir = m_directory.path();
 
     std::set<std::string> entries() const
     {
@@ -94,11 +69,6 @@ protected:
         EXPECT_NE(screen.find("Hit any key to return to system", at), std::string::npos);
         return screen.substr(0, at);
     }
-
-    fs::path dir;
-
-private:
-    fs::path m_previous;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -120,22 +90,22 @@ TEST_F(OutputFilesTest, ItemsAndLineEnds)
                   c.closeFile(7);
               }),
               "");
-    EXPECT_EQ(readFile(dir / "sprite.bas"),
+    EXPECT_EQ(test::fileBytes(dir / "sprite.bas"),
               "SCREEN 13\r\nDATA  15 ,-2.5 \r\n" + std::string(333, 'x') + "\r\n 0 \r\n");
 }
 
 TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
 {
-    writeFile(dir / "pic.bas", "old content\r\n");
+    test::writeBytes(dir / "pic.bas", "old content\r\n");
     chmod((dir / "pic.bas").c_str(), 0640);
     OutputFiles files;
     files.open("pic.bas", 1);
     const std::string big(2000, 'n'); // several buffers reach the disk before the close
     files.write(1, big);
-    EXPECT_EQ(readFile(dir / "pic.bas"), "old content\r\n");
+    EXPECT_EQ(test::fileBytes(dir / "pic.bas"), "old content\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"pic.bas"});
     files.close(1);
-    EXPECT_EQ(readFile(dir / "pic.bas"), big);
+    EXPECT_EQ(test::fileBytes(dir / "pic.bas"), big);
     EXPECT_EQ(fs::status(dir / "pic.bas").permissions(), fs::perms(0640));
     EXPECT_EQ(entries(), std::set<std::string>{"pic.bas"});
     EXPECT_FALSE(files.isOpen(1));
@@ -143,13 +113,13 @@ TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
 
 TEST_F(OutputFilesTest, NothingWrittenLeavesAnEmptyFile)
 {
-    writeFile(dir / "old.bas", "old");
+    test::writeBytes(dir / "old.bas", "old");
     OutputFiles files;
     files.open("old.bas", 1);
     files.open("new.bas", 2);
     files.close(1);
     files.close(2);
-    EXPECT_EQ(readFile(dir / "old.bas"), "");
+    EXPECT_EQ(test::fileBytes(dir / "old.bas"), "");
     EXPECT_TRUE(fs::is_regular_file(dir / "new.bas"));
     EXPECT_EQ(fs::file_size(dir / "new.bas"), 0u);
     const mode_t mask = umask(0);
@@ -180,21 +150,21 @@ TEST_F(OutputFilesTest, NamesOnThisHost)
         files.open(c.name, 3);
         files.write(3, c.name);
         files.close(3);
-        EXPECT_EQ(readFile(dir / c.lands), c.name) << c.name;
+        EXPECT_EQ(test::fileBytes(dir / c.lands), c.name) << c.name;
     }
 }
 
 TEST_F(OutputFilesTest, WritesThroughASymbolicLink)
 {
     fs::create_directory(dir / "real");
-    writeFile(dir / "real" / "target.bas", "old");
+    test::writeBytes(dir / "real" / "target.bas", "old");
     fs::create_symlink("real/target.bas", dir / "link.bas");
     OutputFiles files;
     files.open("link.bas", 1);
     files.write(1, "new");
     files.close(1);
     EXPECT_TRUE(fs::is_symlink(dir / "link.bas"));
-    EXPECT_EQ(readFile(dir / "real" / "target.bas"), "new");
+    EXPECT_EQ(test::fileBytes(dir / "real" / "target.bas"), "new");
     EXPECT_EQ(entries(), (std::set<std::string>{"link.bas", "real", "real/target.bas"}));
 }
 
@@ -212,7 +182,7 @@ TEST_F(OutputFilesTest, ADeepCurrentDirectoryTakesAShortName)
     files.open("a.bas", 1);
     files.write(1, "deep");
     files.close(1);
-    EXPECT_EQ(readFile("a.bas"), "deep");
+    EXPECT_EQ(test::fileBytes("a.bas"), "deep");
     unlink("a.bas");
     for (; depth > 0; --depth) {
         ASSERT_EQ(chdir(".."), 0);
@@ -222,7 +192,7 @@ TEST_F(OutputFilesTest, ADeepCurrentDirectoryTakesAShortName)
 
 TEST_F(OutputFilesTest, AbandonedFilesStayAsTheyWere)
 {
-    writeFile(dir / "keep.bas", "keep");
+    test::writeBytes(dir / "keep.bas", "keep");
     {
         OutputFiles files;
         files.open("keep.bas", 1);
@@ -234,14 +204,14 @@ TEST_F(OutputFilesTest, AbandonedFilesStayAsTheyWere)
         files.write(1, "x");
         // Unwinding without a close is a failed run too.
     }
-    EXPECT_EQ(readFile(dir / "keep.bas"), "keep");
+    EXPECT_EQ(test::fileBytes(dir / "keep.bas"), "keep");
     EXPECT_EQ(entries(), std::set<std::string>{"keep.bas"});
 
     OutputFiles files;
     files.open("keep.bas", 1);
     files.write(1, "done");
     files.closeAll();
-    EXPECT_EQ(readFile(dir / "keep.bas"), "done");
+    EXPECT_EQ(test::fileBytes(dir / "keep.bas"), "done");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -250,8 +220,8 @@ TEST_F(OutputFilesTest, AbandonedFilesStayAsTheyWere)
 
 TEST_F(OutputFilesTest, RefusedNames)
 {
-    writeFile(dir / "old.bas", "OLD\r\n");
-    writeFile(dir / "plain.txt", "plain");
+    test::writeBytes(dir / "old.bas", "OLD\r\n");
+    test::writeBytes(dir / "plain.txt", "plain");
     fs::create_directory(dir / "sub");
     struct Case {
         std::string name;
@@ -306,7 +276,7 @@ TEST_F(OutputFilesTest, RefusedNames)
                   }),
                   c.message)
             << "[" << c.name << "]";
-        EXPECT_EQ(readFile(dir / "old.bas"), "OLD\r\n") << c.name;
+        EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD\r\n") << c.name;
         EXPECT_EQ(entries(), before) << c.name;
     }
 
@@ -321,7 +291,7 @@ TEST_F(OutputFilesTest, RefusedNames)
 
 TEST_F(OutputFilesTest, ChannelsAndFilesAlreadyOpen)
 {
-    writeFile(dir / "old.bas", "OLD");
+    test::writeBytes(dir / "old.bas", "OLD");
     fs::create_symlink("old.bas", dir / "alias.bas");
     struct Case {
         std::function<void(Console&)> body;
@@ -362,19 +332,19 @@ TEST_F(OutputFilesTest, ChannelsAndFilesAlreadyOpen)
                       console.writeText(1, "NEW", true);
                   }),
                   c.message);
-        EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+        EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
         EXPECT_EQ(entries(), before);
     }
 }
 
 TEST_F(OutputFilesTest, LockedFile)
 {
-    writeFile(dir / "old.bas", "OLD");
+    test::writeBytes(dir / "old.bas", "OLD");
     const int holder = open((dir / "old.bas").c_str(), O_RDONLY);
     ASSERT_EQ(flock(holder, LOCK_EX), 0);
     EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("old.bas", 1); }), "Permission denied");
     close(holder);
-    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+    EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
     EXPECT_EQ(entries(), std::set<std::string>{"old.bas"});
 }
 
@@ -395,7 +365,7 @@ TEST_F(OutputFilesTest, RunningProgram)
         close(probe);
         usleep(10000);
     }
-    const std::string before = readFile(dir / "busy");
+    const std::string before = test::fileBytes(dir / "busy");
     std::string message;
     if (probe < 0 && errno == ETXTBSY)
         message = errorOf([](Console& c) { c.openOutputFile("busy", 1); });
@@ -404,17 +374,17 @@ TEST_F(OutputFilesTest, RunningProgram)
     if (probe >= 0)
         GTEST_SKIP() << "this kernel lets a running program be written";
     EXPECT_EQ(message, "Permission denied");
-    EXPECT_EQ(readFile(dir / "busy"), before);
+    EXPECT_EQ(test::fileBytes(dir / "busy"), before);
 }
 
 TEST_F(OutputFilesTest, ReadOnlyFile)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "the superuser may write to a read-only file";
-    writeFile(dir / "old.bas", "OLD");
+    test::writeBytes(dir / "old.bas", "OLD");
     chmod((dir / "old.bas").c_str(), 0444);
     EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("old.bas", 1); }), "Path/File access error");
-    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+    EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
     chmod(dir.c_str(), 0555);
     EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("new.bas", 1); }), "Path/File access error");
     chmod(dir.c_str(), 0755);
@@ -422,7 +392,7 @@ TEST_F(OutputFilesTest, ReadOnlyFile)
 
 TEST_F(OutputFilesTest, NoFreeHandle)
 {
-    writeFile(dir / "old.bas", "OLD");
+    test::writeBytes(dir / "old.bas", "OLD");
     rlimit saved{};
     getrlimit(RLIMIT_NOFILE, &saved);
     // With the limit at the lowest free descriptor, no new one can be had.
@@ -440,7 +410,7 @@ TEST_F(OutputFilesTest, NoFreeHandle)
     });
     setrlimit(RLIMIT_NOFILE, &saved);
     EXPECT_EQ(test::rowText(console, 1).substr(0, 14), "Too many files");
-    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+    EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
 }
 
 // ---------------------------------------------------------------------------------------
@@ -475,7 +445,7 @@ TEST_F(OutputFilesTest, DiskFullDevice)
 
 TEST_F(OutputFilesTest, FileLimitReachedWhileWriting)
 {
-    writeFile(dir / "old.bas", "OLD");
+    test::writeBytes(dir / "old.bas", "OLD");
     rlimit saved{};
     getrlimit(RLIMIT_FSIZE, &saved);
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -491,7 +461,7 @@ TEST_F(OutputFilesTest, FileLimitReachedWhileWriting)
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
     EXPECT_EQ(message, "Disk full");
-    EXPECT_EQ(readFile(dir / "old.bas"), "OLD");
+    EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
     EXPECT_EQ(entries(), std::set<std::string>{"old.bas"});
 }
 

@@ -2,7 +2,7 @@
 
 #include "editor/editor_fixture.h"
 #include "export/export_writer.h"
-#include "export/save_test_support.h"
+#include "support/temporary_directory.h"
 #include "support/screen_text.h"
 
 #include <gtest/gtest.h>

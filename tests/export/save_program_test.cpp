@@ -3,7 +3,7 @@
 
 #include "console/console.h"
 #include "console/scripted_device.h"
-#include "export/save_test_support.h"
+#include "support/temporary_directory.h"
 #include "flow/run_sequence.h"
 #include "support/exported_text.h"
 #include "support/screen_text.h"

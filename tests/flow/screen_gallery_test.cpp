@@ -7,10 +7,9 @@
 #include "flow/run_sequence.h"
 #include "support/png_image.h"
 #include "support/screen_text.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
-
-#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -59,36 +58,9 @@ TEST(ScreenGallery, SaveQuestion)
     EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "save_question"));
 }
 
-// Runs a test in a directory of its own, removed afterwards.
-class InDirectory {
-public:
-    explicit InDirectory(std::filesystem::path directory)
-        : m_directory(std::move(directory))
-    {
-        std::filesystem::remove_all(m_directory);
-        std::filesystem::create_directory(m_directory);
-        std::filesystem::current_path(m_directory);
-    }
-    ~InDirectory()
-    {
-        std::filesystem::current_path(m_previous);
-        std::filesystem::remove_all(m_directory);
-    }
-
-private:
-    std::filesystem::path m_previous = std::filesystem::current_path();
-    std::filesystem::path m_directory;
-};
-
-std::filesystem::path uniqueDirectory()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "sprite-gallery-XXXXXX").string();
-    return ::mkdtemp(pattern.data());
-}
-
 TEST(ScreenGallery, NameEntryAfterAFailedSave)
 {
-    const InDirectory directory(uniqueDirectory());
+    const test::TemporaryDirectory directory;
     ScriptedDevice device;
     Console console(device);
     typeUpToAPaintedSprite(device);
@@ -103,7 +75,7 @@ TEST(ScreenGallery, FinalScreen)
 {
     // The final screen shows the current directory, so it runs in one of a fixed name
     // to look the same on every machine.
-    const InDirectory directory("/tmp/sprite-gallery");
+    const test::TemporaryDirectory directory("/tmp/sprite-gallery");
     ScriptedDevice device;
     Console console(device);
     typeUpToAPaintedSprite(device);

@@ -7,23 +7,30 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
 namespace sprite::test {
 
 // A fresh directory that is the current directory for the object's lifetime, so the
-// files a save writes under relative names land in it and nowhere else.
+// files a program writes under relative names land in it and nowhere else. It is removed
+// afterwards and the old current directory comes back.
 class TemporaryDirectory {
 public:
     TemporaryDirectory()
     {
-        m_previous = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "sprite-save-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "sprite-test-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary directory");
-        m_path = pattern;
-        std::filesystem::current_path(m_path);
+        enter(pattern);
+    }
+    // A directory of a fixed name, for a screen that shows the current directory.
+    explicit TemporaryDirectory(const std::filesystem::path& fixedPath)
+    {
+        std::filesystem::remove_all(fixedPath);
+        std::filesystem::create_directory(fixedPath);
+        enter(fixedPath);
     }
     ~TemporaryDirectory()
     {
@@ -46,6 +53,13 @@ public:
     }
 
 private:
+    void enter(const std::filesystem::path& path)
+    {
+        m_previous = std::filesystem::current_path();
+        m_path = path;
+        std::filesystem::current_path(m_path);
+    }
+
     std::filesystem::path m_previous;
     std::filesystem::path m_path;
 };
