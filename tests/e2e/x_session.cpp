@@ -44,22 +44,34 @@ std::string quoted(const std::vector<std::string>& arguments)
     return text;
 }
 
-std::optional<std::string> windowName(Display* display, Window window)
+// The bytes of a window property of the given type and format, or nullopt if it has none.
+std::optional<std::string> windowProperty(Display* display, Window window, const char* name, Atom type,
+                                          int format, long longestItems)
 {
-    const Atom netWmName = XInternAtom(display, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = 0;
-    int format = 0;
+    const Atom property = XInternAtom(display, name, False);
+    Atom actualType = 0;
+    int actualFormat = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, netWmName, 0, 256, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr) {
-        std::string name(reinterpret_cast<char*>(data), count);
-        XFree(data);
-        return name;
+    if (XGetWindowProperty(display, window, property, 0, longestItems, False, type, &actualType, &actualFormat,
+                           &count, &after, &data) != Success ||
+        data == nullptr)
+        return std::nullopt;
+    std::optional<std::string> bytes;
+    if (actualFormat == format) {
+        // Xlib hands format-32 items over as longs.
+        const std::size_t itemSize = format == 32 ? sizeof(long) : static_cast<std::size_t>(format / 8);
+        bytes.emplace(reinterpret_cast<char*>(data), count * itemSize);
     }
+    XFree(data);
+    return bytes;
+}
+
+std::optional<std::string> windowName(Display* display, Window window)
+{
+    if (auto name = windowProperty(display, window, "_NET_WM_NAME", XInternAtom(display, "UTF8_STRING", False), 8, 256))
+        return name;
     char* plain = nullptr;
     if (XFetchName(display, window, &plain) != 0 && plain != nullptr) {
         std::string name(plain);
@@ -71,22 +83,11 @@ std::optional<std::string> windowName(Display* display, Window window)
 
 std::optional<long> windowPid(Display* display, Window window)
 {
-    const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) != Success ||
-        data == nullptr) {
+    const auto bytes = windowProperty(display, window, "_NET_WM_PID", XA_CARDINAL, 32, 1);
+    if (!bytes || bytes->size() != sizeof(long))
         return std::nullopt;
-    }
-    std::optional<long> pid;
-    if (count == 1 && format == 32) {
-        pid = *reinterpret_cast<long*>(data); // format 32 comes as long in Xlib
-    }
-    XFree(data);
+    long pid = 0;
+    std::memcpy(&pid, bytes->data(), sizeof pid);
     return pid;
 }
 

@@ -1,6 +1,7 @@
 #include "export/export_writer.h"
 
 #include "editor/sprite.h"
+#include "support/exported_text.h"
 
 #include <gtest/gtest.h>
 
@@ -145,26 +146,7 @@ TEST(ExportWriterTest, WorkedExampleByteForByte)
         {5, 0, 12},
         {255, 40, 7},
     });
-    const std::string expected =
-        "SCREEN 13 '320/200/256 graphics mode.\r\n"
-        "DATA 5 , 0 , 12 \r\n"
-        "DATA 255 , 40 , 7 \r\n"
-        "'For multiple sprites in one program, change 'pic', as\r\n"
-        "'seen below, to a defining name, for example 'sword'.\r\n"
-        "'The loading section should be set beneath its\r\n"
-        "'corresponding DATA.\r\n"
-        "DIM pic( 3 , 2 ) 'loading the sprite into an array:\r\n"
-        "FOR y = 1 TO 2 \r\n"
-        "        FOR x = 1 TO 3 \r\n"
-        "        READ z\r\n"
-        "        pic(x, y) = z\r\n"
-        "        NEXT x\r\n"
-        "NEXT y\r\n"
-        "FOR y = 1 TO 2 'an example of the sprite being drawn:\r\n"
-        "        FOR x = 1 TO 3 \r\n"
-        "        PSET (x, y), pic(x, y)\r\n"
-        "        NEXT x\r\n"
-        "NEXT y\r\n";
+    const std::string expected = test::exportedThreeByTwo("DATA 255 , 40 , 7 ");
 
     const std::string bytes = ExportWriter(ScreenMode::Screen13, sprite).text();
 

@@ -7,6 +7,7 @@
 // Without --seconds or --runs the soak runs for SOAK_SECONDS seconds, 40 by default.
 
 #include "soak/soak_runner.h"
+#include "support/exported_text.h"
 
 #include <gtest/gtest.h>
 
@@ -192,25 +193,7 @@ TEST(Soak, RandomRunsEndAsModelledAndKeepEverySavedSprite)
 // The checker of exported files must see a wrong cell, or the soak proves nothing.
 TEST(SoakOracle, ExportCheckRebuildsTheSpriteAndNamesTheFirstDifference)
 {
-    const std::string file = "SCREEN 13 '320/200/256 graphics mode.\r\n"
-                             "DATA 5 , 0 , 12 \r\n"
-                             "DATA 255 , 40 , 7 \r\n"
-                             "'For multiple sprites in one program, change 'pic', as\r\n"
-                             "'seen below, to a defining name, for example 'sword'.\r\n"
-                             "'The loading section should be set beneath its\r\n"
-                             "'corresponding DATA.\r\n"
-                             "DIM pic( 3 , 2 ) 'loading the sprite into an array:\r\n"
-                             "FOR y = 1 TO 2 \r\n"
-                             "        FOR x = 1 TO 3 \r\n"
-                             "        READ z\r\n"
-                             "        pic(x, y) = z\r\n"
-                             "        NEXT x\r\n"
-                             "NEXT y\r\n"
-                             "FOR y = 1 TO 2 'an example of the sprite being drawn:\r\n"
-                             "        FOR x = 1 TO 3 \r\n"
-                             "        PSET (x, y), pic(x, y)\r\n"
-                             "        NEXT x\r\n"
-                             "NEXT y\r\n";
+    const std::string file = test::exportedThreeByTwo("DATA 255 , 40 , 7 ");
     ModelSprite sprite{'1', 3, 2, {5, 0, 12, 255, 40, 7}};
     EXPECT_EQ(file.size(), 552u);
     EXPECT_EQ(exportMismatch(file, sprite), "");
