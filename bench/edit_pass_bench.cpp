@@ -20,12 +20,8 @@ void idleEditPass(benchmark::State& benchState, ScreenMode mode)
     Console console(device);
     console.setMode(ScreenMode::Screen13);
     console.setMode(mode);
-    EditorSession session;
-    session.mode = mode;
-    session.maxColour = maxColourOf(mode);
-    session.chosenWidth = 55;
-    session.chosenHeight = 22;
-    setUpEditor(console, session, {});
+    EditorSession session(mode, GridSize{55, 22});
+    setUpEditor(console, session);
     drawGrid(console, session);
     session.state.currentColour = 123;
     for (auto _ : benchState)

@@ -121,6 +121,24 @@ private:
     std::uint64_t m_lastPresentMs = 0;
 };
 
+// Sets what a close request does for as long as it lives, then puts back the action that
+// was set before, on every way out of the scope.
+class ScopedCloseAction {
+public:
+    ScopedCloseAction(Console& console, CloseAction action)
+        : m_console(console), m_previous(console.closeAction())
+    {
+        console.setCloseAction(action);
+    }
+    ~ScopedCloseAction() { m_console.setCloseAction(m_previous); }
+    ScopedCloseAction(const ScopedCloseAction&) = delete;
+    ScopedCloseAction& operator=(const ScopedCloseAction&) = delete;
+
+private:
+    Console& m_console;
+    CloseAction m_previous;
+};
+
 // The printed number form of a single-precision value, trailing blank included.
 std::string formatNumber(float value);
 

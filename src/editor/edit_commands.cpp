@@ -2,6 +2,8 @@
 #include "editor/editor.h"
 #include "editor/editor_screen.h"
 
+#include <utility>
+
 namespace sprite {
 
 namespace {
@@ -36,12 +38,18 @@ void paint(Console& console, EditorSession& session)
     drawPreviewPixel(console, session);
 }
 
+bool resumesAtNextPass(const DialogOutcome& outcome)
+{
+    const ResumeAt* at = std::get_if<ResumeAt>(&outcome);
+    return at && *at == ResumeAt::NextEditPass;
+}
+
 } // namespace
 
 PassResult editPass(Console& console, EditorSession& session)
 {
     EditorState& state = session.state;
-    clampEditorState(state, session.sprite, session.maxColour);
+    clampEditorState(state, session.sprite, session.maxColour());
     drawPassElements(console, session);
 
     // When no key waits, the poll shows the frame and sleeps a few milliseconds for host
@@ -75,22 +83,23 @@ PassResult editPass(Console& console, EditorSession& session)
     return PassResult::Next;
 }
 
-void runEditor(Console& console, EditorSession& session, const std::function<void()>& drawBanners,
-               SaveDialogs& dialogs)
+std::string runEditor(Console& console, EditorSession& session, SaveDialogs& dialogs)
 {
-    // From here on a close request must not lose the sprite: it asks the save question.
-    console.setCloseAction(CloseAction::PressEsc);
-    setUpEditor(console, session, drawBanners);
+    // While the editor runs a close request must not lose the sprite: it asks the save
+    // question.
+    const ScopedCloseAction closeAsksToSave(console, CloseAction::PressEsc);
     for (;;) {
         drawGrid(console, session);
-        ResumeAt resume = ResumeAt::NextEditPass;
-        while (resume == ResumeAt::NextEditPass) {
+        DialogOutcome outcome = ResumeAt::NextEditPass;
+        while (resumesAtNextPass(outcome)) {
             switch (editPass(console, session)) {
             case PassResult::Next: break;
-            case PassResult::SaveQuestion: resume = dialogs.saveQuestion(); break;
-            case PassResult::QuickSave: resume = dialogs.quickSave(); break;
+            case PassResult::SaveQuestion: outcome = dialogs.saveQuestion(); break;
+            case PassResult::QuickSave: outcome = dialogs.quickSave(); break;
             }
         }
+        if (auto* written = std::get_if<FinalSaveWritten>(&outcome))
+            return std::move(written->fileName);
     }
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "console/screen_mode.h"
-#include "editor/editor_state.h"
-#include "editor/sprite.h"
+#include "editor/editor_session.h"
 
-#include <functional>
+#include <string>
+#include <variant>
 
 namespace sprite {
 
@@ -16,39 +15,40 @@ enum class ResumeAt {
     GridPass,     // after a quick save, written or abandoned: the grid is redrawn first
 };
 
-// The dialogs that Esc and "s" hand over to. They end the program themselves when
-// that is the answer; otherwise they say where editing resumes.
+// A final save that has written and closed its file, under the name as it was entered.
+struct FinalSaveWritten {
+    std::string fileName;
+    friend bool operator==(const FinalSaveWritten&, const FinalSaveWritten&) = default;
+};
+
+// What a save dialog leads to: editing goes on, or the editor's run is over.
+using DialogOutcome = std::variant<ResumeAt, FinalSaveWritten>;
+
+// The dialogs that Esc and "s" hand over to. They end the program themselves when no
+// save is wanted; otherwise they say where editing resumes or which file a final save
+// wrote.
 class SaveDialogs {
 public:
     virtual ~SaveDialogs() = default;
-    virtual ResumeAt saveQuestion() = 0;
-    virtual ResumeAt quickSave() = 0;
-};
-
-// Everything the editor works on, created once when the grid-size chooser ends.
-struct EditorSession {
-    ScreenMode mode = ScreenMode::Screen13;
-    float maxColour = 0;
-    float chosenWidth = 0;  // set by the grid-size chooser
-    float chosenHeight = 0; // set by the grid-size chooser
-    Sprite sprite;          // created by the editor's set-up
-    EditorState state;
+    virtual DialogOutcome saveQuestion() = 0;
+    virtual DialogOutcome quickSave() = 0;
 };
 
 // What one edit pass asks for next.
 enum class PassResult { Next, SaveQuestion, QuickSave };
 
-// The set-up drawing, done once: clears the screen, palette strip, sprite creation,
-// banners (through drawBanners), help lines, preview and swatch frames.
-void setUpEditor(Console& console, EditorSession& session, const std::function<void()>& drawBanners);
+// The set-up drawing, done once: clears the screen, palette strip, help lines, preview
+// and swatch frames. The banners' corner (x 260 to 311, y 0 to 11) is left empty for the
+// run sequence to draw in before editing starts.
+void setUpEditor(Console& console, EditorSession& session);
 // The grid frame and lines, drawn at the start of every grid pass.
 void drawGrid(Console& console, const EditorSession& session);
 // One pass: clamps, redraws status line, cursor, marker and swatch, polls one key and
 // carries out its command. Esc and "s" are returned for the caller to hand over.
 PassResult editPass(Console& console, EditorSession& session);
 
-// The editor from its set-up on. It never returns: the save dialogs end the program.
-[[noreturn]] void runEditor(Console& console, EditorSession& session,
-                            const std::function<void()>& drawBanners, SaveDialogs& dialogs);
+// The editor's key loop on the set-up screen, until a final save has written its file;
+// returns that file's name. The save dialogs end the program when no save is wanted.
+std::string runEditor(Console& console, EditorSession& session, SaveDialogs& dialogs);
 
 } // namespace sprite

@@ -15,7 +15,6 @@ constexpr int kCursorWhite = 15;
 constexpr int kBlack = 0;
 
 constexpr int kHelpRow = 22;
-constexpr int kPromptRow = 18;
 constexpr std::string_view kPromptBlank = "                                       ";
 static_assert(kPromptBlank.size() == 39);
 
@@ -47,15 +46,12 @@ void drawPreviewFrame(Console& console, const Sprite& sprite)
 
 } // namespace
 
-void setUpEditor(Console& console, EditorSession& session, const std::function<void()>& drawBanners)
+void setUpEditor(Console& console, EditorSession& session)
 {
     console.clearScreen();
-    drawPaletteStrip(console, session.maxColour);
+    drawPaletteStrip(console, session.maxColour());
     session.state.cursorCellX = 1;
     session.state.cursorCellY = 1;
-    session.sprite = Sprite::create(session.chosenWidth, session.chosenHeight);
-    if (drawBanners)
-        drawBanners();
     drawHelpLines(console);
     drawPreviewFrame(console, session.sprite);
     console.drawBox(279, 159, 286, 166, kFrameGrey);

@@ -6,8 +6,12 @@
 namespace sprite {
 
 class Console;
-struct EditorSession;
+class EditorSession;
 struct EditorState;
+
+// The text row where the save dialogs ask their questions; a key without a command
+// blanks it.
+inline constexpr int kPromptRow = 18;
 
 // The status line, cursor box, palette marker and colour swatch, in that order.
 void drawPassElements(Console& console, const EditorSession& session);
@@ -20,7 +24,7 @@ void eraseCursor(Console& console, const EditorState& state);
 void drawPaintedCell(Console& console, const EditorState& state);
 // The cell under the cursor shown 1:1 in the preview, from the colour the sprite holds.
 void drawPreviewPixel(Console& console, const EditorSession& session);
-// Text row 18, where the save dialogs ask their questions, written over with blanks.
+// The prompt row written over with blanks.
 void blankPromptRow(Console& console);
 
 } // namespace sprite

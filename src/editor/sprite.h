@@ -7,6 +7,14 @@ namespace sprite {
 // A whole single-precision value as a 16-bit integer, a half going to the even neighbour.
 int toInteger(float value);
 
+// The sprite's size in cells, as the grid-size chooser leaves it: from 2 x 2 to 55 x 22
+// once the chooser has run.
+struct GridSize {
+    float width = 0;
+    float height = 0;
+    friend bool operator==(const GridSize&, const GridSize&) = default;
+};
+
 // The picture being made: a cell per (x, y) with x from 0 to width and y from 0 to
 // height; row 0 and column 0 exist but are never used. Every cell starts at 0.
 struct Sprite {

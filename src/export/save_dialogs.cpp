@@ -1,15 +1,13 @@
 #include "export/save_dialogs.h"
 
 #include "console/console.h"
+#include "editor/editor_screen.h"
 #include "export/export_writer.h"
-
-#include <utility>
 
 namespace sprite {
 
 namespace {
 
-constexpr int kPromptRow = 18;
 constexpr int kMessageRow = 19;
 constexpr std::string_view kQuickSaveSet = "TRUE";
 constexpr std::string_view kFinalSavePrompt = "Enter filename, or <none> to abort:";
@@ -24,12 +22,12 @@ std::string upperCased(std::string text)
 
 } // namespace
 
-SpriteSaveDialogs::SpriteSaveDialogs(Console& console, const EditorSession& session, FinalScreen showFinalScreen)
-    : m_console(console), m_session(session), m_showFinalScreen(std::move(showFinalScreen))
+SpriteSaveDialogs::SpriteSaveDialogs(Console& console, const EditorSession& session)
+    : m_console(console), m_session(session)
 {
 }
 
-ResumeAt SpriteSaveDialogs::saveQuestion()
+DialogOutcome SpriteSaveDialogs::saveQuestion()
 {
     blankFailureMessage();
     m_console.setTextPosition(kPromptRow, 1);
@@ -38,20 +36,20 @@ ResumeAt SpriteSaveDialogs::saveQuestion()
     if (answer == "N")
         m_console.endProgram();
     if (answer == "Y")
-        finalSaveDialog();
-    return resumeEditing(ResumeAt::NextEditPass);
+        return finalSaveDialog();
+    return ResumeAt::NextEditPass;
 }
 
-ResumeAt SpriteSaveDialogs::quickSave()
+DialogOutcome SpriteSaveDialogs::quickSave()
 {
     blankFailureMessage();
     m_console.setTextPosition(kPromptRow, 1);
     m_fileName = askLine("Filename: ");
     m_quickSaveFlag = kQuickSaveSet;
-    return finishSave();
+    return finishQuickSave();
 }
 
-void SpriteSaveDialogs::finalSaveDialog()
+FinalSaveWritten SpriteSaveDialogs::finalSaveDialog()
 {
     m_console.clearScreen();
     m_console.printText(kFinalSavePrompt, true);
@@ -61,7 +59,8 @@ void SpriteSaveDialogs::finalSaveDialog()
             m_console.printText("Save aborted!", true);
             m_console.endProgram();
         }
-        finishSave();
+        if (writeFile())
+            return {m_fileName};
         // Writing failed. The screen is laid out as after a first failure whatever went
         // before: the prompt, the name that failed, its message, and the new entry on
         // row 4, where the final screen puts the name that is finally written.
@@ -72,28 +71,16 @@ void SpriteSaveDialogs::finalSaveDialog()
     }
 }
 
-ResumeAt SpriteSaveDialogs::finishSave()
+// An empty name abandons the quick save; either way the grid is drawn again.
+ResumeAt SpriteSaveDialogs::finishQuickSave()
 {
-    if (m_fileName.empty()) {
-        m_quickSaveFlag.clear();
-        return resumeEditing(ResumeAt::GridPass);
+    if (!m_fileName.empty() && !writeFile()) {
+        m_console.setTextPosition(kMessageRow, 1);
+        m_console.printText(m_failure);
+        m_failureShownLength = m_failure.size();
     }
-
-    const bool written = writeFile();
-    if (m_quickSaveFlag == kQuickSaveSet) {
-        m_quickSaveFlag.clear();
-        if (!written) {
-            m_console.setTextPosition(kMessageRow, 1);
-            m_console.printText(m_failure);
-            m_failureShownLength = m_failure.size();
-        }
-        return resumeEditing(ResumeAt::GridPass);
-    }
-    if (!written)
-        return ResumeAt::GridPass; // not used: the final save asks for the name again
-    m_showFinalScreen(m_fileName);
-    // The final screen ends the program; should it ever come back, end it here.
-    m_console.endProgram();
+    m_quickSaveFlag.clear();
+    return ResumeAt::GridPass;
 }
 
 bool SpriteSaveDialogs::writeFile()
@@ -102,7 +89,7 @@ bool SpriteSaveDialogs::writeFile()
     // alone and shown, so the user can try another name. The files layer writes to a
     // temporary file, so an existing file of that name is left as it was.
     try {
-        ExportWriter(m_session.mode, m_session.sprite).writeFile(m_console, m_fileName);
+        ExportWriter(m_session.mode(), m_session.sprite).writeFile(m_console, m_fileName);
     } catch (const RunTimeError& error) {
         m_failure = error.what();
         return false;
@@ -114,14 +101,8 @@ std::string SpriteSaveDialogs::askLine(std::string_view prompt)
 {
     // While a question waits for its answer, closing the window must neither end the
     // program nor type an Esc into the answer.
-    m_console.setCloseAction(CloseAction::Ignore);
+    const ScopedCloseAction closeIgnored(m_console, CloseAction::Ignore);
     return m_console.lineInput(prompt);
-}
-
-ResumeAt SpriteSaveDialogs::resumeEditing(ResumeAt where)
-{
-    m_console.setCloseAction(CloseAction::PressEsc);
-    return where;
 }
 
 void SpriteSaveDialogs::blankFailureMessage()

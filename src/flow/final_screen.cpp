@@ -7,14 +7,13 @@ namespace sprite {
 // an upper-cased name would name another file.
 void showFinalScreen(Console& console, const std::string& fileName)
 {
-    console.setCloseAction(CloseAction::EndProgram);
+    const ScopedCloseAction closeEnds(console, CloseAction::EndProgram);
     console.setTextColour(7);
     console.setTextPosition(4, 1);
     console.printText(fileName);
     console.printText(" saved to:", true);
     console.runCommand("cd");
     waitForKey(console);
-    console.endProgram();
 }
 
 } // namespace sprite

@@ -17,8 +17,10 @@ void drawSizeBox(Console& console, float width, float height, int colour)
 } // namespace
 
 // The chooser key starts empty, so the key that left the title screen never acts here.
-void runGridSizeChooser(Console& console, float& width, float& height)
+GridSize runGridSizeChooser(Console& console)
 {
+    float width = 0;
+    float height = 0;
     KeyString key;
     while (key != keys::kEnter) {
         // A size of 56 or 1 exists only between a key and these clamps: it is never shown.
@@ -58,6 +60,7 @@ void runGridSizeChooser(Console& console, float& width, float& height)
             height += 1;
         }
     }
+    return {width, height};
 }
 
 } // namespace sprite

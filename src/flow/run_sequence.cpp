@@ -6,6 +6,8 @@
 #include "flow/pictures.h"
 #include "flow/screens.h"
 
+#include <string>
+
 namespace sprite {
 
 int runSpriteEditor(Console& console)
@@ -18,14 +20,16 @@ int runSpriteEditor(Console& console)
         drawTitlePicture(console, pictures);
         showTitleScreen(console);
 
-        EditorSession session;
-        session.mode = mode;
-        session.maxColour = maxColourOf(mode);
-        runGridSizeChooser(console, session.chosenWidth, session.chosenHeight);
+        EditorSession session(mode, runGridSizeChooser(console));
+        setUpEditor(console, session);
+        // The set-up leaves the banners' corner empty, and nothing is shown before the
+        // editor's first poll, so the banners are on its very first frame.
+        drawBanners(console, pictures);
 
-        SpriteSaveDialogs dialogs(console, session,
-                                  [&](const std::string& fileName) { showFinalScreen(console, fileName); });
-        runEditor(console, session, [&] { drawBanners(console, pictures); }, dialogs);
+        SpriteSaveDialogs dialogs(console, session);
+        const std::string fileName = runEditor(console, session, dialogs);
+        showFinalScreen(console, fileName);
+        console.endProgram();
     });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/screen_mode.h"
+#include "editor/sprite.h"
 
 #include <string>
 
@@ -17,12 +18,12 @@ ScreenMode runModeMenu(Console& console);
 // The title screen's instructions and credits, then a key wait.
 void showTitleScreen(Console& console);
 
-// Sets the sprite's size with the arrow keys until Enter. Both start at 0 and are
-// raised to 2 by the first pass.
-void runGridSizeChooser(Console& console, float& width, float& height);
+// Sets the sprite's size with the arrow keys until Enter and returns it. Both sides
+// start at 0 and are raised to 2 by the first pass.
+GridSize runGridSizeChooser(Console& console);
 
-// The final screen after a final save: the name, " saved to:", the current directory,
-// a key wait, and the program's end. Does not return.
-[[noreturn]] void showFinalScreen(Console& console, const std::string& fileName);
+// The final screen after a final save: the name, " saved to:", the current directory
+// and a key wait. The program ends after it.
+void showFinalScreen(Console& console, const std::string& fileName);
 
 } // namespace sprite

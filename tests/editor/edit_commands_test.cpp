@@ -339,12 +339,9 @@ class RunEditorTest : public ::testing::Test {
 protected:
     void run(float width, float height)
     {
-        f.console.setMode(ScreenMode::Screen13);
-        f.session.mode = ScreenMode::Screen13;
-        f.session.maxColour = 255;
-        f.session.chosenWidth = width;
-        f.session.chosenHeight = height;
-        EXPECT_THROW(runEditor(f.console, f.session, {}, dialogs), ScriptEnded);
+        f.begin(ScreenMode::Screen13, width, height);
+        setUpEditor(f.console, f.session);
+        EXPECT_THROW(runEditor(f.console, f.session, dialogs), ScriptEnded);
     }
     EditorFixture f;
     FakeSaveDialogs dialogs;
@@ -399,6 +396,19 @@ TEST_F(RunEditorTest, ClosingTheWindowWhileEditingAsksTheSaveQuestion)
     EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"saveQuestion"}));
     EXPECT_EQ(duringQuestion, CloseAction::PressEsc);
     EXPECT_EQ(f.session.sprite.cell(1, 1), 1) << "editing went on after the question";
+}
+
+TEST_F(RunEditorTest, AFinalSaveEndsTheLoopWithTheNameOfTheWrittenFile)
+{
+    dialogs.answers = {ResumeAt::GridPass, FinalSaveWritten{"pic1.bas"}};
+    f.device.type("s").type(kEsc);
+    f.begin(ScreenMode::Screen13, 2, 2);
+    setUpEditor(f.console, f.session);
+    EXPECT_EQ(runEditor(f.console, f.session, dialogs), "pic1.bas");
+    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"quickSave", "saveQuestion"}));
+    EXPECT_TRUE(f.device.scriptDone());
+    // The editor's close action lasts only while it runs.
+    EXPECT_EQ(f.console.closeAction(), CloseAction::EndProgram);
 }
 
 TEST_F(RunEditorTest, PaintsThroughTheWholeLoop)

@@ -19,14 +19,14 @@ namespace sprite::test {
 class FakeSaveDialogs : public SaveDialogs {
 public:
     std::vector<std::string> calls;
-    std::vector<ResumeAt> answers; // taken in order; NextEditPass once used up
+    std::vector<DialogOutcome> answers; // taken in order; NextEditPass once used up
     std::function<void()> whileAsking;
 
-    ResumeAt saveQuestion() override { return answer("saveQuestion"); }
-    ResumeAt quickSave() override { return answer("quickSave"); }
+    DialogOutcome saveQuestion() override { return answer("saveQuestion"); }
+    DialogOutcome quickSave() override { return answer("quickSave"); }
 
 private:
-    ResumeAt answer(const std::string& call)
+    DialogOutcome answer(const std::string& call)
     {
         calls.push_back(call);
         if (whileAsking)
@@ -44,18 +44,23 @@ class EditorFixture {
 public:
     ScriptedDevice device;
     Console console{device};
-    EditorSession session;
+    // Made anew by begin() or start(); until then a 2 x 2 sprite in Screen13.
+    EditorSession session{ScreenMode::Screen13, GridSize{2, 2}};
 
-    void start(ScreenMode mode, float width, float height, const std::function<void()>& drawBanners = {})
+    // The console in the mode and a new session for the size, as the grid-size chooser
+    // leaves them: nothing of the editor is drawn yet.
+    void begin(ScreenMode mode, float width, float height)
     {
         // The program always starts in Screen13 and switches after the menu.
         console.setMode(ScreenMode::Screen13);
         console.setMode(mode);
-        session.mode = mode;
-        session.maxColour = maxColourOf(mode);
-        session.chosenWidth = width;
-        session.chosenHeight = height;
-        setUpEditor(console, session, drawBanners);
+        session = EditorSession(mode, GridSize{width, height});
+    }
+
+    void start(ScreenMode mode, float width, float height)
+    {
+        begin(mode, width, height);
+        setUpEditor(console, session);
         drawGrid(console, session);
     }
 

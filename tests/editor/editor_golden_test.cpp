@@ -56,17 +56,13 @@ void paintAndCompare(ScreenMode mode, const std::map<char, int>& legend, const s
 {
     EditorFixture f;
     FakeSaveDialogs dialogs;
-    f.console.setMode(ScreenMode::Screen13);
-    f.console.setMode(mode);
-    f.session.mode = mode;
-    f.session.maxColour = maxColourOf(mode);
-    f.session.chosenWidth = 8;
-    f.session.chosenHeight = 6;
+    f.begin(mode, 8, 6);
     for (const KeyString& key : paintingKeys(kPicture, legend))
         f.device.type(key);
     f.device.type(keys::extended(keys::Up)).type(keys::extended(keys::Right)).type("]");
-    const Pictures pictures = loadPictures();
-    EXPECT_THROW(runEditor(f.console, f.session, [&] { drawBanners(f.console, pictures); }, dialogs), ScriptEnded);
+    setUpEditor(f.console, f.session);
+    drawBanners(f.console, loadPictures());
+    EXPECT_THROW(runEditor(f.console, f.session, dialogs), ScriptEnded);
 
     for (int y = 1; y <= 6; ++y)
         for (int x = 1; x <= 8; ++x) {

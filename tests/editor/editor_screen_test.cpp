@@ -74,7 +74,7 @@ TEST_P(EditorStartScreenTest, SwatchInColourZeroInsideItsFrame)
 
 TEST_P(EditorStartScreenTest, PaletteStripStopsShortOfTheHighestColourWithTheMarkerAboveColourZero)
 {
-    const int maxColour = static_cast<int>(f.session.maxColour);
+    const int maxColour = static_cast<int>(f.session.maxColour());
     for (int k = 0; k <= maxColour; ++k) {
         const int x = 20 + k;
         const int strip = k < maxColour ? k : 0;
@@ -118,32 +118,36 @@ TEST(EditorScreenTest, HelpLinesOfScreen12LieBelowTheDrawingArea)
             ASSERT_EQ(f.pixel(x, y), 0) << x << ", " << y;
 }
 
-TEST(EditorScreenTest, BannersAreDrawnAfterTheSpriteExistsAndBeforeTheHelpLines)
+// The run sequence draws the banners once the set-up is done: the set-up must leave their
+// corner empty, so that the order of the two makes no difference to the screen, and
+// editing must leave what is drawn there alone.
+TEST(EditorScreenTest, SetUpLeavesTheBannersCornerEmptyAndEditingLeavesItAlone)
 {
-    EditorFixture f;
-    int bannerCalls = 0;
-    f.start(ScreenMode::Screen13, 3, 2, [&] {
-        ++bannerCalls;
-        EXPECT_EQ(f.session.sprite.cells.size(), 4u * 3u);
+    for (const ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
+        EditorFixture f;
+        f.begin(mode, 55, 22);
+        setUpEditor(f.console, f.session);
+        EXPECT_EQ(f.session.sprite.cells.size(), 56u * 23u);
         EXPECT_EQ(f.session.state.cursorCellX, 1);
         EXPECT_EQ(f.session.state.cursorCellY, 1);
-        EXPECT_EQ(f.pixel(20 + 254, 160), 254) << "palette strip first";
-        EXPECT_EQ(rowText(f.console, 22), "") << "help lines after";
+        for (int y = 0; y <= 11; ++y)
+            for (int x = 260; x <= 311; ++x)
+                ASSERT_EQ(f.pixel(x, y), 0) << x << ", " << y;
+
         f.console.setPixel(261, 1, 9);
-    });
-    EXPECT_EQ(bannerCalls, 1);
-    EXPECT_EQ(f.pixel(261, 1), 9);
+        drawGrid(f.console, f.session);
+        f.passes({"}", " ", keys::extended(keys::Right), " "});
+        f.idlePass();
+        EXPECT_EQ(f.pixel(261, 1), 9);
+    }
 }
 
 TEST(EditorScreenTest, SetUpClearsWhatThePreviousScreenLeft)
 {
     EditorFixture f;
-    f.console.setMode(ScreenMode::Screen13);
+    f.begin(ScreenMode::Screen13, 2, 2);
     f.console.fillBox(0, 0, 319, 199, 4);
-    f.session.maxColour = 255;
-    f.session.chosenWidth = 2;
-    f.session.chosenHeight = 2;
-    setUpEditor(f.console, f.session, {});
+    setUpEditor(f.console, f.session);
     EXPECT_EQ(f.pixel(0, 0), 0);
     EXPECT_EQ(f.pixel(319, 199), 0);
     EXPECT_EQ(f.pixel(100, 100), 0);

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <variant>
 #include <vector>
 
 namespace sprite {
@@ -23,8 +24,9 @@ using test::fileBytes;
 using test::rowText;
 
 // The editor on a 3 x 2 sprite with the colours of the exported file's worked example,
-// and the dialogs on top of it. The final screen is stood in for: it records the name
-// and the flag it was reached with, then ends the program as the real one does.
+// and the dialogs on top of it. The final screen is stood in for: a final save that
+// wrote its file is recorded with its name and the flag it was reached with, and
+// counts as the program's end with status 0, as the real run has it.
 class SaveDialogsTest : public ::testing::Test {
 protected:
     struct FinalScreenCall {
@@ -35,10 +37,7 @@ protected:
     test::TemporaryDirectory directory;
     test::EditorFixture editor;
     std::vector<FinalScreenCall> finalScreens;
-    SpriteSaveDialogs dialogs{editor.console, editor.session, [this](const std::string& fileName) {
-                                  finalScreens.push_back({fileName, dialogs.quickSaveFlag()});
-                                  editor.console.endProgram();
-                              }};
+    SpriteSaveDialogs dialogs{editor.console, editor.session};
 
     void SetUp() override
     {
@@ -54,7 +53,7 @@ protected:
                 editor.session.sprite.setCell(static_cast<float>(x + 1), static_cast<float>(y + 1), rows[y][x]);
     }
 
-    std::string exported() const { return ExportWriter(editor.session.mode, editor.session.sprite).text(); }
+    std::string exported() const { return ExportWriter(editor.session.mode(), editor.session.sprite).text(); }
 
     // Runs a dialog with the typed text as its script. The program's exit status if it
     // ended, or nothing if the dialog returned, with where editing resumes in resumedAt.
@@ -63,9 +62,13 @@ protected:
     {
         editor.device.typeText(typed);
         try {
-            const ResumeAt where = dialog();
+            const DialogOutcome outcome = dialog();
+            if (const auto* written = std::get_if<FinalSaveWritten>(&outcome)) {
+                finalScreens.push_back({written->fileName, dialogs.quickSaveFlag()});
+                return 0;
+            }
             if (resumedAt)
-                *resumedAt = where;
+                *resumedAt = std::get<ResumeAt>(outcome);
         } catch (const ProgramEnd& end) {
             return end.exitStatus;
         }

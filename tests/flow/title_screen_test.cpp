@@ -237,8 +237,10 @@ TEST_P(GridSizeChooser, ShowsTheClampedSize)
     console.setTextColour(15);
     for (const KeyString& key : c.keys)
         device.type(key);
-    float width = 0, height = 0;
-    EXPECT_THROW(runGridSizeChooser(console, width, height), ScriptEnded);
+    // Enter ends the chooser without drawing anything more.
+    device.type(kEnter);
+    const auto [width, height] = runGridSizeChooser(console);
+    EXPECT_TRUE(device.scriptDone());
     EXPECT_EQ(width, static_cast<float>(c.width));
     EXPECT_EQ(height, static_cast<float>(c.height));
     EXPECT_EQ(boxMismatch(console.frame(), c.width, c.height), "");
@@ -267,8 +269,7 @@ TEST(GridSizeChooserEnd, EnterEndsTheChooserAtTheSizeShownLast)
     Console console{device};
     console.setMode(ScreenMode::Screen13);
     device.type(kRight).type(kRight).type(kDown).type(kEnter);
-    float width = 0, height = 0;
-    runGridSizeChooser(console, width, height);
+    const auto [width, height] = runGridSizeChooser(console);
     EXPECT_EQ(width, 4.0f);
     EXPECT_EQ(height, 3.0f);
     EXPECT_EQ(boxMismatch(console.frame(), 4, 3), "");
