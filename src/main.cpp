@@ -8,7 +8,8 @@
 int main()
 {
     try {
-        sprite::SdlDevice device;
+        const sprite::ModeGeometry first = sprite::geometryOf(sprite::kStartMode);
+        sprite::SdlDevice device(first.widthPx, first.heightPx);
         sprite::Console console(device);
         return sprite::runSpriteEditor(console);
     } catch (const std::exception& e) {

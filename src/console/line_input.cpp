@@ -1,9 +1,5 @@
 #include "console/line_input.h"
 
-#include "console/console.h"
-
-#include <vector>
-
 namespace sprite {
 
 namespace {
@@ -16,9 +12,6 @@ bool isWordCharacter(char c)
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 } // namespace
-
-// ---------------------------------------------------------------------------------------
-// The editor
 
 LineInput::Action LineInput::actionOf(const KeyString& key)
 {
@@ -186,163 +179,6 @@ std::optional<std::string> takeAnswer(std::string_view line)
     if (at < line.size())
         return std::nullopt;
     return answer;
-}
-
-// ---------------------------------------------------------------------------------------
-// The echo on the screen
-
-namespace {
-
-// Shows the line being edited from the text position where the prompt ended. The
-// cells of the line are laid out once, as the characters first reach them, so that a
-// line that wraps past the bottom of the scroll region scrolls the screen exactly once
-// per new row, and the remembered cells move up with it.
-class LineEcho {
-public:
-    explicit LineEcho(Console& console)
-        : m_console(console)
-        , m_before{console.textRow(), console.textColumn() - 1}
-    {
-    }
-
-    void show(const LineInput& editor)
-    {
-        hideCursor();
-        const std::string& line = editor.line();
-        for (std::size_t i = 0; i < line.size(); ++i)
-            drawCharacter(i, line[i]);
-        // Cells that held characters of a longer line are blanked; cells the line never
-        // reached keep whatever was on the screen.
-        for (std::size_t i = line.size(); i < m_shownLength; ++i)
-            drawCharacter(i, ' ');
-        m_shownLength = line.size();
-        showCursor(cellAt(editor.cursor()), editor.insertMode());
-    }
-
-    void hideCursor()
-    {
-        if (m_cursor)
-            xorCursor();
-        m_cursor.reset();
-    }
-
-    // The text position of the cursor's cell.
-    void placeAtCursor(const LineInput& editor)
-    {
-        const Cell cell = cellAt(editor.cursor());
-        m_console.placeTextPosition(cell.row, cell.column);
-    }
-
-    // The text position just behind the last character of the line.
-    void placeBehindLine(const LineInput& editor)
-    {
-        const Cell last = editor.line().empty() ? m_before : cellAt(editor.line().size() - 1);
-        m_console.placeTextPosition(last.row, last.column + 1);
-    }
-
-private:
-    struct Cell {
-        int row;
-        int column;
-    };
-
-    Cell cellAt(std::size_t index)
-    {
-        const ModeGeometry& geometry = m_console.geometry();
-        while (m_cells.size() <= index) {
-            const Cell previous = m_cells.empty() ? m_before : m_cells.back();
-            if (previous.column < geometry.columns) {
-                m_cells.push_back({previous.row, previous.column + 1});
-                continue;
-            }
-            const int bottom = geometry.rows - 1;
-            if (previous.row >= bottom) {
-                m_console.placeTextPosition(previous.row, geometry.columns + 1);
-                m_console.lineEnd();
-                // The scroll moved the region's rows up; the last row stays where it is.
-                auto moveUp = [bottom](Cell& cell) {
-                    if (cell.row <= bottom)
-                        --cell.row;
-                };
-                moveUp(m_before);
-                for (Cell& cell : m_cells)
-                    moveUp(cell);
-                m_cells.push_back({bottom, 1});
-            } else {
-                m_cells.push_back({previous.row + 1, 1});
-            }
-        }
-        return m_cells[index];
-    }
-
-    void drawCharacter(std::size_t index, char c)
-    {
-        const Cell cell = cellAt(index);
-        if (cell.row < 1)
-            return; // scrolled off the top
-        m_console.placeTextPosition(cell.row, cell.column);
-        m_console.printWithoutFitTest(std::string_view(&c, 1));
-    }
-
-    // The cursor is a bar across the bottom of the cell; with the insert flag on it fills
-    // the lower half, so the user sees which way typing will go.
-    void showCursor(Cell cell, bool insert)
-    {
-        const int height = m_console.geometry().cellHeightPx;
-        m_cursor = cell;
-        m_cursorFirstRow = insert ? height / 2 : height - 2;
-        m_cursorColour = m_console.textColour();
-        xorCursor();
-    }
-
-    void xorCursor()
-    {
-        const int height = m_console.geometry().cellHeightPx;
-        m_console.xorCell(m_cursor->row, m_cursor->column, m_cursorFirstRow, height - 1, m_cursorColour);
-    }
-
-    Console& m_console;
-    Cell m_before; // the cell before the first one: where the prompt ended
-    std::vector<Cell> m_cells;
-    std::size_t m_shownLength = 0;
-    std::optional<Cell> m_cursor;
-    int m_cursorFirstRow = 0;
-    int m_cursorColour = 0;
-};
-
-} // namespace
-
-std::string Console::lineInput(std::string_view prompt)
-{
-    for (;;) {
-        printWithoutFitTest(prompt);
-        LineInput editor;
-        LineEcho echo(*this);
-        echo.show(editor);
-        LineInput::Outcome outcome = LineInput::Outcome::Editing;
-        while (outcome == LineInput::Outcome::Editing) {
-            const KeyString key = pollKey();
-            if (key.empty())
-                continue;
-            const LineInput::KeyEffect effect = editor.handleKey(key);
-            if (effect.bell)
-                bell();
-            outcome = effect.outcome;
-            if (outcome == LineInput::Outcome::Editing)
-                echo.show(editor);
-        }
-        echo.hideCursor();
-        if (outcome == LineInput::Outcome::Break) {
-            echo.placeBehindLine(editor);
-            breakStop();
-        }
-        echo.placeAtCursor(editor);
-        lineEnd();
-        if (std::optional<std::string> answer = takeAnswer(editor.line()))
-            return *answer;
-        lineEnd();
-        printWithoutFitTest("Redo from start", true);
-    }
 }
 
 } // namespace sprite

@@ -1,4 +1,4 @@
-#include "console/console.h"
+#include "console/number_form.h"
 
 #include <array>
 #include <bit>
@@ -217,7 +217,5 @@ std::string formatNumber(float value)
     text.push_back(' ');
     return text;
 }
-
-void Console::printNumber(float value, bool lineEnd) { printText(formatNumber(value), lineEnd); }
 
 } // namespace sprite

@@ -1,6 +1,5 @@
 #include "console/output_files.h"
 
-#include "console/console.h"
 #include "console/run_time_error.h"
 
 #include <array>
@@ -542,21 +541,5 @@ void OutputFiles::abandonAll() noexcept
     for (int number = 1; number <= kHighestChannel; ++number)
         m_impl->abandon(number);
 }
-
-// ---------------------------------------------------------------------------------------
-// The console's file operations
-
-void Console::openOutputFile(std::string_view name, int channel) { m_files.open(name, channel); }
-
-void Console::writeText(int channel, std::string_view text, bool lineEnd)
-{
-    m_files.write(channel, text);
-    if (lineEnd)
-        m_files.write(channel, "\r\n");
-}
-
-void Console::writeNumber(int channel, float value, bool lineEnd) { writeText(channel, formatNumber(value), lineEnd); }
-
-void Console::closeFile(int channel) { m_files.close(channel); }
 
 } // namespace sprite

@@ -99,17 +99,17 @@ void Console::runCommand(std::string_view commandLine)
         output = runCaptured({"/bin/sh", "-c", std::string(commandLine)});
     }
 
-    requireMode();
+    m_screen.requireMode();
     std::string line;
     for (char c : output) {
         if (c == '\n') {
-            printWithoutFitTest(line, true);
+            m_screen.print(line, true);
             line.clear();
         } else if (c != '\r') {
             line.push_back(c);
         }
     }
-    printWithoutFitTest(line);
+    m_screen.print(line);
 }
 
 void Console::endProgram()
@@ -118,30 +118,26 @@ void Console::endProgram()
     throw ProgramEnd{0};
 }
 
-namespace {
-
-void startNewLine(Console& console)
+void Console::startNewLine()
 {
-    if (console.textColumn() != 1)
-        console.lineEnd();
+    if (m_screen.textColumn() != 1)
+        m_screen.lineEnd();
 }
-
-} // namespace
 
 void Console::errorStop(const RunTimeError& error)
 {
-    if (m_mode) {
-        startNewLine(*this);
+    if (m_screen.mode()) {
+        startNewLine();
         std::string message = error.what();
         message += " in module ";
         message += kModuleName;
         message += " at address ";
         message += error.address();
-        printWithoutFitTest(message, true);
+        m_screen.print(message, true);
     } else {
         std::fprintf(stderr, "sprite-editor: %s\n", error.what());
     }
-    if (!m_mode) {
+    if (!m_screen.mode()) {
         m_files.abandonAll();
         throw ProgramEnd{kErrorExitStatus};
     }
@@ -150,8 +146,8 @@ void Console::errorStop(const RunTimeError& error)
 
 void Console::breakStop()
 {
-    discardKeys();
-    printWithoutFitTest("*Break*");
+    m_keys.discard();
+    m_screen.print("*Break*");
     finishStop();
 }
 
@@ -161,17 +157,17 @@ void Console::breakStop()
 void Console::finishStop()
 {
     m_files.abandonAll();
-    startNewLine(*this);
-    printWithoutFitTest("Hit any key to return to system");
-    presentNow();
+    startNewLine();
+    m_screen.print("Hit any key to return to system");
+    m_keys.presentNow();
     m_device.sleepMs(kErrorPauseMs);
-    discardKeys();
+    m_keys.discard();
     // Closing the window answers the wait like a key.
-    m_closeAction = CloseAction::PressEsc;
+    m_keys.setCloseAction(CloseAction::PressEsc);
     while (pollKey().empty()) {
     }
-    startNewLine(*this);
-    presentNow();
+    startNewLine();
+    m_keys.presentNow();
     throw ProgramEnd{kErrorExitStatus};
 }
 

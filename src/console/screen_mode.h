@@ -25,7 +25,4 @@ constexpr ModeGeometry geometryOf(ScreenMode mode)
 // The highest colour index of the mode, as the program keeps it (single precision).
 constexpr float maxColourOf(ScreenMode mode) { return static_cast<float>(geometryOf(mode).highestColour); }
 
-// The menu key that chooses the mode: "1" or "2".
-constexpr char menuKeyOf(ScreenMode mode) { return mode == ScreenMode::Screen13 ? '1' : '2'; }
-
 } // namespace sprite

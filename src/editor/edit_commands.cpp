@@ -52,7 +52,7 @@ PassResult editPass(Console& console, EditorSession& session)
     clampEditorState(state, session.sprite, session.maxColour());
     drawPassElements(console, session);
 
-    // When no key waits, the poll shows the frame and sleeps a few milliseconds for host
+    // When no key waits, the poll shows the frame and sleeps up to 50 ms for host
     // events, so an idle editor costs almost nothing and a key is taken the moment it comes.
     const KeyString key = console.pollKey();
 

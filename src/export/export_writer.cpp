@@ -32,10 +32,9 @@ void ExportWriter::write(ExportSink& sink) const
     const float width = m_sprite.width;
     const float height = m_sprite.height;
 
-    // Two separate tests, so the mode line depends on the menu key alone.
-    if (menuKeyOf(m_mode) == '1')
+    if (m_mode == ScreenMode::Screen13)
         sink.text("SCREEN 13 '320/200/256 graphics mode.", end);
-    if (menuKeyOf(m_mode) == '2')
+    if (m_mode == ScreenMode::Screen12)
         sink.text("SCREEN 12 '640/480/16 graphics mode.", end);
 
     // The first and last values are written outside the loop, so the "," only ever

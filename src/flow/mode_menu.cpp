@@ -21,15 +21,13 @@ ScreenMode runModeMenu(Console& console)
 
     for (;;) {
         const KeyString key = console.pollKey();
-        if (key == "1") {
-            // Already the current mode: the menu text stays until the title screen
-            // writes over it.
-            console.setMode(ScreenMode::Screen13);
-            return ScreenMode::Screen13;
-        }
-        if (key == "2") {
-            console.setMode(ScreenMode::Screen12);
-            return ScreenMode::Screen12;
+        for (const ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
+            // Screen13 is already the current mode: its menu text stays until the title
+            // screen writes over it.
+            if (key == KeyString(1, menuKeyOf(mode))) {
+                console.setMode(mode);
+                return mode;
+            }
         }
     }
 }

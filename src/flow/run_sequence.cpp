@@ -13,7 +13,7 @@ namespace sprite {
 int runSpriteEditor(Console& console)
 {
     return runProgram(console, [&] {
-        console.setMode(ScreenMode::Screen13);
+        console.setMode(kStartMode);
         const ScreenMode mode = runModeMenu(console);
 
         const Pictures pictures = loadPictures();

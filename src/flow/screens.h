@@ -12,6 +12,9 @@ class Console;
 // Polls until a key arrives and discards it.
 void waitForKey(Console& console);
 
+// The menu key that chooses the mode: "1" or "2".
+constexpr char menuKeyOf(ScreenMode mode) { return mode == ScreenMode::Screen13 ? '1' : '2'; }
+
 // Shows the mode menu in Screen13 and returns the chosen mode, the display already in it.
 ScreenMode runModeMenu(Console& console);
 

@@ -288,15 +288,14 @@ TEST_F(LineInputScreen, EveryKeyLeavesTheScreenExact)
                 model.handleKey(keys.list[i - 1]);
             longest = std::max(longest, model.line().size());
 
-            ScriptedDevice plain;
-            Console expected(plain);
+            TextScreen expected;
             expected.setMode(mode);
             expected.setTextColour(14);
             for (int y = 0; y < background.heightPx; ++y)
                 for (int x = 0; x < background.widthPx; ++x)
-                    expected.setPixel(static_cast<float>(x), static_cast<float>(y), background.at(x, y));
-            expected.setTextPosition(5, startColumn - 6);
-            expected.printWithoutFitTest("Name: " + model.line() + std::string(longest - model.line().size(), ' '));
+                    expected.plot(x, y, background.at(x, y));
+            expected.placeTextPosition(5, startColumn - 6);
+            expected.print("Name: " + model.line() + std::string(longest - model.line().size(), ' '));
             const int cell = startColumn - 1 + static_cast<int>(model.cursor());
             const int height = console.geometry().cellHeightPx;
             expected.xorCell(5 + cell / columns, cell % columns + 1, model.insertMode() ? height / 2 : height - 2,

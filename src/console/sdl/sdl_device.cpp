@@ -1,6 +1,5 @@
 #include "console/sdl/sdl_device.h"
 
-#include "console/screen_mode.h"
 #include "console/sdl/key_mapping.h"
 
 #include <SDL.h>
@@ -41,7 +40,7 @@ void SdlDevice::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindo
 void SdlDevice::Destroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void SdlDevice::Destroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
-SdlDevice::SdlDevice()
+SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
 {
     // Whole-number scaling with nearest-neighbour sampling keeps every frame pixel a
     // sharp square.
@@ -55,11 +54,10 @@ SdlDevice::SdlDevice()
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    // The program starts in the 320 x 200 mode, so the first window is sized for it.
-    const ModeGeometry first = geometryOf(ScreenMode::Screen13);
-    const int scale = fittingScale(first.widthPx, first.heightPx, 0);
-    m_chosenWidth = first.widthPx * scale;
-    m_chosenHeight = first.heightPx * scale;
+    // Sized for the first frame from the start, so the window does not jump when it comes.
+    const int scale = fittingScale(firstWidthPx, firstHeightPx, 0);
+    m_chosenWidth = firstWidthPx * scale;
+    m_chosenHeight = firstHeightPx * scale;
     m_window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     m_chosenWidth, m_chosenHeight,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));

@@ -19,7 +19,8 @@ namespace sprite {
 // KeyStrings. Throws std::runtime_error when SDL cannot start or make the window.
 class SdlDevice : public Device {
 public:
-    SdlDevice();
+    // The window opens sized for a first frame of this size.
+    SdlDevice(int firstWidthPx, int firstHeightPx);
     ~SdlDevice() override;
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;

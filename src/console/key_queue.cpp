@@ -1,0 +1,90 @@
+#include "console/key_queue.h"
+
+#include "console/text_screen.h"
+
+#include <utility>
+
+namespace sprite {
+
+namespace {
+
+// While the key queue is empty a poll sleeps this long for host events. Any event ends
+// the sleep at once, so this bounds only how often an idle loop wakes up, not how soon a
+// key is seen. Each wake-up pumps the host's event queue, which costs far more than an
+// idle pass; at 20 wake-ups a second an idle program stays well under 1% of one core.
+constexpr int kIdleWaitMs = 50;
+
+} // namespace
+
+KeyQueue::KeyQueue(Device& device, TextScreen& screen)
+    : m_device(device)
+    , m_screen(screen)
+{
+}
+
+bool KeyQueue::takeHostEvents(CloseAction onClose)
+{
+    HostEvents events = m_device.takeEvents();
+    for (KeyString& key : events.keys)
+        m_keys.push_back(std::move(key));
+    if (!events.closeRequested)
+        return true;
+    switch (onClose) {
+    case CloseAction::EndProgram: return false;
+    case CloseAction::PressEsc: m_keys.push_back(keys::character(keys::Esc)); break;
+    case CloseAction::Ignore: break;
+    }
+    return true;
+}
+
+void KeyQueue::presentNow()
+{
+    if (!m_screen.frameChanged() || !m_screen.mode())
+        return;
+    m_device.present(m_screen.frame(), m_screen.palette());
+    m_screen.framePresented();
+    m_lastPresentMs = m_device.nowMs();
+}
+
+std::optional<KeyString> KeyQueue::poll()
+{
+    if (!takeHostEvents(m_closeAction))
+        return std::nullopt;
+    if (m_keys.empty()) {
+        // Everything drawn so far must be visible while the program waits, but frames
+        // go out at most once per display refresh: a frame that comes too soon waits
+        // for the rest of the refresh interval, unless a key arrives first.
+        if (m_screen.frameChanged()) {
+            const int hz = m_device.refreshHz();
+            if (hz > 0) {
+                const std::uint64_t intervalMs = static_cast<std::uint64_t>(1000 / hz);
+                const std::uint64_t sinceMs = m_device.nowMs() - m_lastPresentMs;
+                if (sinceMs < intervalMs) {
+                    m_device.waitForEvents(static_cast<int>(intervalMs - sinceMs));
+                    if (!takeHostEvents(m_closeAction))
+                        return std::nullopt;
+                }
+            }
+            if (m_keys.empty())
+                presentNow();
+        }
+        if (m_keys.empty()) {
+            m_device.waitForEvents(kIdleWaitMs);
+            if (!takeHostEvents(m_closeAction))
+                return std::nullopt;
+        }
+    }
+    if (m_keys.empty())
+        return KeyString{};
+    KeyString key = std::move(m_keys.front());
+    m_keys.pop_front();
+    return key;
+}
+
+void KeyQueue::discard()
+{
+    takeHostEvents(CloseAction::Ignore);
+    m_keys.clear();
+}
+
+} // namespace sprite

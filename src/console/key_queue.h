@@ -1,0 +1,55 @@
+#pragma once
+
+#include "console/device.h"
+#include "console/key_string.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace sprite {
+
+class TextScreen;
+
+// What a request to close the window does.
+enum class CloseAction {
+    EndProgram, // the program ends at once, as after endProgram
+    PressEsc,   // an Esc key joins the key queue, so the editor asks whether to save
+    Ignore,     // nothing: a question is on the screen and waits for its answer
+};
+
+// The keys that the device delivered and not yet taken, the close action, and when the
+// screen's frame goes out to the device: a key poll is where the program waits, so it is
+// also where the user gets to see what was drawn.
+class KeyQueue {
+public:
+    KeyQueue(Device& device, TextScreen& screen);
+
+    // The oldest waiting key, or "" when none waits. A poll that finds the queue empty
+    // first shows what was drawn and sleeps up to 50 ms for host events, so loops around
+    // it cost almost nothing while the user is idle. Nothing when a close request met
+    // CloseAction::EndProgram: the caller ends the program.
+    std::optional<KeyString> poll();
+    // Empties the queue, the host's waiting events included; a close request among them
+    // is dropped.
+    void discard();
+    // Shows the frame now if it changed.
+    void presentNow();
+
+    std::size_t waiting() const { return m_keys.size(); }
+    CloseAction closeAction() const { return m_closeAction; }
+    void setCloseAction(CloseAction action) { m_closeAction = action; }
+
+private:
+    // Queues what the device delivered; false when a close request asks for the end.
+    bool takeHostEvents(CloseAction onClose);
+
+    Device& m_device;
+    TextScreen& m_screen;
+    std::deque<KeyString> m_keys;
+    CloseAction m_closeAction = CloseAction::EndProgram;
+    std::uint64_t m_lastPresentMs = 0;
+};
+
+} // namespace sprite
