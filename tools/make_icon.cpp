@@ -6,11 +6,11 @@
 // Usage: make_icon SIZE OUTPUT.png
 
 #include "console/font_tables.h"
+#include "console/rounding.h"
 #include "flow/pictures.h"
 
 #include <png.h>
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -42,10 +42,10 @@ std::vector<Rgba> renderIcon(const Pictures& pictures, int sizePx)
     std::vector<Rgba> pixels(static_cast<std::size_t>(sizePx * sizePx), paletteColour(0));
     for (int y = 1; y <= kPictureHeight; ++y) {
         for (int x = 1; x <= kPictureWidth; ++x) {
-            // The picture holds whole colour indices; round as the screen's pixel
-            // operation does, half to even.
+            // The picture holds whole colour indices, taken as the screen's pixel
+            // operation takes them.
             const float value = pictures.titlePicture[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-            const auto index = static_cast<std::size_t>(std::nearbyint(value)) & 0xFF;
+            const auto index = static_cast<std::size_t>(toInteger(value)) & 0xFF;
             const Rgba colour = paletteColour(index);
             for (int dy = 0; dy < scale; ++dy)
                 for (int dx = 0; dx < scale; ++dx) {

@@ -1,5 +1,6 @@
 #include "console/graphics.h"
 
+#include "console/rounding.h"
 #include "console/run_time_error.h"
 #include "console/text_screen.h"
 
@@ -13,14 +14,13 @@ namespace sprite {
 
 namespace {
 
-// A single-precision coordinate as the 16-bit integer the drawing uses: rounded to the
-// nearest integer, a half going to the even neighbour, then wrapped like a 16-bit store.
+// A single-precision coordinate as the 16-bit integer the drawing uses: rounded, then
+// wrapped like a 16-bit store.
 int toCoordinate(float value)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1.0e9f)
         throw RunTimeError(errors::IllegalFunctionCall);
-    const long long whole = std::llrint(value);
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(whole & 0xFFFF));
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(toInteger(value) & 0xFFFF));
 }
 
 } // namespace

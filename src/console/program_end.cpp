@@ -163,7 +163,7 @@ void Console::finishStop()
     m_device.sleepMs(kErrorPauseMs);
     m_keys.discard();
     // Closing the window answers the wait like a key.
-    m_keys.setCloseAction(CloseAction::PressEsc);
+    const ScopedCloseAction closeAnswers(*this, CloseAction::PressEsc);
     while (pollKey().empty()) {
     }
     startNewLine();

@@ -1,6 +1,7 @@
 #include "editor/editor_screen.h"
 
 #include "console/console.h"
+#include "console/rounding.h"
 #include "editor/editor.h"
 
 #include <string_view>

@@ -1,13 +1,10 @@
 #include "editor/sprite.h"
 
-#include <cmath>
+#include "console/rounding.h"
+
 #include <stdexcept>
 
 namespace sprite {
-
-// nearbyint follows the current rounding mode, which is round-to-nearest-even unless a
-// program changes it; this one never does.
-int toInteger(float value) { return static_cast<int>(std::nearbyint(value)); }
 
 Sprite Sprite::create(float width, float height)
 {

@@ -4,9 +4,6 @@
 
 namespace sprite {
 
-// A whole single-precision value as a 16-bit integer, a half going to the even neighbour.
-int toInteger(float value);
-
 // The sprite's size in cells, as the grid-size chooser leaves it: from 2 x 2 to 55 x 22
 // once the chooser has run.
 struct GridSize {

@@ -1,9 +1,9 @@
 #include "flow/pictures.h"
 
 #include "console/console.h"
+#include "console/rounding.h"
 
 #include <charconv>
-#include <cmath>
 #include <stdexcept>
 
 namespace sprite {
@@ -87,16 +87,13 @@ void fill(std::array<std::array<float, Rows>, Columns>& table, StoredSequence& s
             table[x][y] = sequence.next();
 }
 
-// The table entries are whole numbers; rounding only guards against a stray fraction.
-int colourOf(float entry) { return static_cast<int>(std::nearbyint(entry)); }
-
 template <std::size_t Columns, std::size_t Rows>
 void draw(Console& console, const std::array<std::array<float, Rows>, Columns>& table, int left, int top)
 {
     for (std::size_t y = 1; y < Rows; ++y)
         for (std::size_t x = 1; x < Columns; ++x)
             console.setPixel(static_cast<float>(left + static_cast<int>(x)), static_cast<float>(top + static_cast<int>(y)),
-                             colourOf(table[x][y]));
+                             toInteger(table[x][y]));
 }
 
 } // namespace

@@ -8,17 +8,6 @@
 namespace sprite {
 namespace {
 
-TEST(ToIntegerTest, RoundsHalvesToTheEvenNeighbour)
-{
-    const struct {
-        float value;
-        int expected;
-    } cases[] = {{0.0f, 0}, {12.0f, 12}, {255.0f, 255}, {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-0.5f, 0}, {20.5f, 20},
-                 {21.5f, 22}, {1.4999f, 1}, {-7.0f, -7}};
-    for (const auto& c : cases)
-        EXPECT_EQ(toInteger(c.value), c.expected) << c.value;
-}
-
 TEST(SpriteTest, CreatedWithEveryCellZeroFromRowAndColumnZeroOn)
 {
     const Sprite sprite = Sprite::create(3, 2);
