@@ -1,12 +1,14 @@
 #pragma once
 
+#include "console/file_names.h"
+
 #include <memory>
 #include <string_view>
 
 namespace sprite {
 
 // The output channels 1 to 255. Every failure throws RunTimeError with its number.
-// A replaced file is written to a temporary file beside it and renamed over it on
+// A file's new content is written to a temporary file beside it and renamed over it on
 // close, so a failure never leaves a half-written or emptied file behind.
 class OutputFiles {
 public:
@@ -31,8 +33,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
-
-// The refusals that depend on the name alone: 52, 64 or 68, or 0 when the name passes.
-int checkOutputFileName(std::string_view name);
 
 } // namespace sprite

@@ -1,15 +1,13 @@
 #include "console/console.h"
 
-#include <cerrno>
+#include "console/file_errors.h"
+#include "console/host/command_runner.h"
+#include "console/host/process.h"
+
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include <string>
+#include <vector>
 
 namespace sprite {
 
@@ -20,50 +18,13 @@ constexpr std::string_view kModuleName = "SPRITE  "; // padded to 8 characters
 constexpr int kErrorPauseMs = 300;
 constexpr int kErrorExitStatus = 1;
 
-// Runs a program with its standard output and error captured, without a shell in
-// between, and returns what it printed.
-std::string runCaptured(const std::vector<std::string>& arguments)
+// Runs the command interpreter and returns what it printed.
+std::string runInterpreter(const std::vector<std::string>& arguments)
 {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0)
-        throw RunTimeError(errno == ENOMEM ? errors::OutOfMemory : errors::IllegalFunctionCall);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        throw RunTimeError(spawned == ENOMEM ? errors::OutOfMemory : errors::IllegalFunctionCall);
-    }
-
-    std::string output;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
-        if (got > 0)
-            output.append(buffer, static_cast<std::size_t>(got));
-        else if (got == 0 || errno != EINTR)
-            break;
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    return output;
+    auto output = host::runCaptured(arguments);
+    if (!output)
+        throw RunTimeError(errorNumberFor(output.error(), FileStep::StartProgram));
+    return std::move(*output);
 }
 
 bool isChangeDirectoryQuery(std::string_view commandLine)
@@ -79,8 +40,8 @@ bool isChangeDirectoryQuery(std::string_view commandLine)
 
 // The command interpreter named by COMSPEC gets "/C" and the command line, as on the
 // system the program was made for. Without COMSPEC (the normal case here) "cd" is
-// answered directly with the current directory, and any other command line goes to
-// the POSIX shell. Either way the output is shown on the graphics screen.
+// answered directly with the current directory, and any other command line goes to the
+// host's own command interpreter. Either way the output is shown on the graphics screen.
 void Console::runCommand(std::string_view commandLine)
 {
     if (commandLine.size() > kLongestCommandLine)
@@ -88,15 +49,14 @@ void Console::runCommand(std::string_view commandLine)
 
     std::string output;
     if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
-        output = runCaptured({comspec, "/C", std::string(commandLine)});
+        output = runInterpreter({comspec, "/C", std::string(commandLine)});
     } else if (isChangeDirectoryQuery(commandLine)) {
-        std::error_code error;
-        const std::filesystem::path current = std::filesystem::current_path(error);
-        if (error)
+        auto current = host::currentDirectory();
+        if (!current)
             throw RunTimeError(errors::IllegalFunctionCall);
-        output = current.string() + "\n";
+        output = *current + "\n";
     } else {
-        output = runCaptured({"/bin/sh", "-c", std::string(commandLine)});
+        output = runInterpreter(host::hostShellArguments(commandLine));
     }
 
     m_screen.requireMode();

@@ -100,7 +100,7 @@ TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
     chmod((dir / "pic.bas").c_str(), 0640);
     OutputFiles files;
     files.open("pic.bas", 1);
-    const std::string big(2000, 'n'); // several buffers reach the disk before the close
+    const std::string big(2000, 'n'); // more than one buffer of 512 bytes
     files.write(1, big);
     EXPECT_EQ(test::fileBytes(dir / "pic.bas"), "old content\r\n");
     EXPECT_EQ(entries(), std::set<std::string>{"pic.bas"});
@@ -388,6 +388,43 @@ TEST_F(OutputFilesTest, ReadOnlyFile)
     chmod(dir.c_str(), 0555);
     EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("new.bas", 1); }), "Path/File access error");
     chmod(dir.c_str(), 0755);
+}
+
+// The new content is only written out at the close, so a directory that takes no new
+// file must refuse the save at the open already, also for a file that may be written.
+// Permissions stop only an ordinary user: the attempts run in a child as "nobody".
+TEST_F(OutputFilesTest, DirectoryThatTakesNoNewFileRefusesAtTheOpen)
+{
+    constexpr uid_t kNobody = 65534;
+    fs::permissions(dir, fs::perms(0755));
+    fs::create_directory(dir / "shut");
+    test::writeBytes(dir / "shut" / "open.bas", "OLD");
+    fs::permissions(dir / "shut" / "open.bas", fs::perms(0666));
+    fs::permissions(dir / "shut", fs::perms(0555));
+    const auto before = entries();
+    for (const char* name : {"shut/open.bas", "shut/new.bas"}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int number = 0;
+            if (geteuid() != 0 || (setgid(kNobody) == 0 && setuid(kNobody) == 0)) {
+                try {
+                    OutputFiles files;
+                    files.open(name, 1);
+                } catch (const RunTimeError& error) {
+                    number = error.number();
+                }
+            }
+            _exit(number);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), errors::PathFileAccessError) << name;
+    }
+    EXPECT_EQ(test::fileBytes(dir / "shut" / "open.bas"), "OLD");
+    EXPECT_EQ(entries(), before);
+    fs::permissions(dir / "shut", fs::perms(0755));
 }
 
 TEST_F(OutputFilesTest, NoFreeHandle)

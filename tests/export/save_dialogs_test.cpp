@@ -271,7 +271,7 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
 }
 
 // A failure in the middle of writing a file that already exists: the process may not
-// grow a file beyond a few bytes, so the first buffer that reaches the disk fails.
+// grow a file beyond a few bytes, so writing out the new content fails.
 TEST_F(SaveDialogsTest, FailureWhileWritingLeavesTheOldFileWhole)
 {
     test::writeBytes("sprite.bas", "the earlier save\r\n");

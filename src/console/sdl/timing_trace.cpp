@@ -1,43 +1,10 @@
 #include "console/sdl/timing_trace.h"
 
-#include <time.h>
-#include <unistd.h>
+#include "console/host/clock.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <string>
 
 namespace sprite {
-namespace {
-
-double clockMs(clockid_t clock)
-{
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1.0e6;
-}
-
-// The process start time is field 22 of /proc/self/stat, in clock ticks since boot; the
-// fields are counted after the command name, which may itself hold spaces or brackets.
-std::optional<double> msSinceProcessStart()
-{
-    std::ifstream in("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos)
-        return std::nullopt;
-    std::istringstream fields(stat.substr(nameEnd + 1));
-    std::string field;
-    for (int number = 3; number <= 22 && (fields >> field); ++number) {
-    }
-    if (!fields)
-        return std::nullopt;
-    const double startMs = std::strtod(field.c_str(), nullptr) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    return clockMs(CLOCK_BOOTTIME) - startMs;
-}
-
-} // namespace
 
 TimingTrace::TimingTrace()
 {
@@ -55,8 +22,8 @@ void TimingTrace::write(std::uint64_t nowMs)
 {
     if (!m_firstPresentWritten) {
         m_firstPresentWritten = true;
-        const double monotonicMs = clockMs(CLOCK_MONOTONIC);
-        if (const auto sinceStartMs = msSinceProcessStart())
+        const double monotonicMs = host::monotonicMs();
+        if (const auto sinceStartMs = host::msSinceProcessStart())
             std::fprintf(m_file, "first-present %.0f\n", *sinceStartMs);
         std::fprintf(m_file, "first-present-monotonic %.3f\n", monotonicMs);
     }

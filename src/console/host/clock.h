@@ -1,0 +1,14 @@
+#pragma once
+
+#include <optional>
+
+namespace sprite::host {
+
+// Milliseconds on a clock that never jumps, from an arbitrary start; other programs on
+// the same machine read the same clock.
+double monotonicMs();
+
+// Milliseconds since this process started, when the host can tell.
+std::optional<double> msSinceProcessStart();
+
+} // namespace sprite::host

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "console/host/host_error.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sprite::host {
+
+// Runs a program, found on the search path when its name has no directory, with its
+// arguments as they are (no shell in between), standard input empty and standard output
+// and error captured; waits for it to end and returns what it printed. Fails when the
+// program cannot be started.
+Result<std::string> runCaptured(const std::vector<std::string>& arguments);
+
+// The arguments that run one command line with the host's own command interpreter.
+std::vector<std::string> hostShellArguments(std::string_view commandLine);
+
+} // namespace sprite::host

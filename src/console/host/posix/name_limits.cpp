@@ -1,0 +1,10 @@
+#include "console/host/name_limits.h"
+
+#include <climits>
+
+namespace sprite::host {
+
+std::size_t longestNameBytes() { return NAME_MAX; }
+std::size_t longestPathBytes() { return PATH_MAX; }
+
+} // namespace sprite::host

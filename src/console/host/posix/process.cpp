@@ -1,0 +1,20 @@
+#include "console/host/process.h"
+
+#include <filesystem>
+#include <system_error>
+#include <unistd.h>
+
+namespace sprite::host {
+
+Result<std::string> currentDirectory()
+{
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    if (error)
+        return HostError::Other;
+    return current.string();
+}
+
+long processId() { return static_cast<long>(::getpid()); }
+
+} // namespace sprite::host

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "console/host/host_error.h"
+
+#include <string>
+
+namespace sprite::host {
+
+// The current directory as the host names it.
+Result<std::string> currentDirectory();
+
+// The number of this process, unique among the processes that run at the same time.
+long processId();
+
+} // namespace sprite::host

@@ -1,0 +1,43 @@
+#include "console/host/name_limits.h"
+#include "console/host/temporary_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace sprite::host {
+namespace {
+
+TEST(TemporaryNameTest, StartsWithTheTargetAndFitsInOneName)
+{
+    const std::size_t longest = longestNameBytes();
+    struct Case {
+        std::string target;
+        std::string expected; // "" where only the shape is checked
+    };
+    const Case cases[] = {
+        {"pic.bas", ".pic.bas.sprite-4711-0.tmp"},
+        {".hidden", "..hidden.sprite-4711-0.tmp"},
+        {std::string(longest, 'n'), ""},
+        {std::string(longest - 20, 'n'), ""},
+    };
+    for (const Case& c : cases) {
+        const std::string name = temporaryNameFor(c.target, 4711, 0);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(name, c.expected);
+        }
+        EXPECT_LE(name.size(), longest) << c.target.size();
+        const std::string suffix = ".sprite-4711-0.tmp";
+        ASSERT_GT(name.size(), suffix.size() + 1);
+        EXPECT_EQ(name.substr(name.size() - suffix.size()), suffix);
+        // As much of the target as fits, from its start.
+        const std::string kept = name.substr(1, name.size() - 1 - suffix.size());
+        EXPECT_EQ(c.target.substr(0, kept.size()), kept);
+        EXPECT_EQ(kept.size(), std::min(c.target.size(), longest - 1 - suffix.size()));
+    }
+    EXPECT_NE(temporaryNameFor("pic.bas", 4711, 1), temporaryNameFor("pic.bas", 4711, 0));
+    EXPECT_NE(temporaryNameFor("pic.bas", 4712, 0), temporaryNameFor("pic.bas", 4711, 0));
+}
+
+} // namespace
+} // namespace sprite::host
