@@ -1,9 +1,11 @@
+#include "editor/editor_session.h"
 #include "editor/editor_state.h"
 #include "editor/sprite.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace sprite {
 namespace {
@@ -96,6 +98,25 @@ TEST(ClampEditorStateTest, ASpriteTwoCellsWideAllowsOnlyOffsetsZeroAndFive)
         EXPECT_TRUE(state.cursorPixelX == 0 || state.cursorPixelX == 5) << offset;
         EXPECT_EQ(state.cursorPixelX, 5 * (state.cursorCellX - 1)) << offset;
     }
+}
+
+// A session without a mode would have no highest colour, and the palette strip's loop,
+// which runs until it reaches that colour, would never end.
+static_assert(!std::is_default_constructible_v<EditorSession>);
+
+TEST(EditorSessionTest, TheModeFixesTheHighestColourAndTheSizeTheSprite)
+{
+    const EditorSession screen13(ScreenMode::Screen13, GridSize{3, 2});
+    EXPECT_EQ(screen13.mode(), ScreenMode::Screen13);
+    EXPECT_EQ(screen13.maxColour(), 255.0f);
+    EXPECT_EQ(screen13.sprite.width, 3.0f);
+    EXPECT_EQ(screen13.sprite.height, 2.0f);
+    EXPECT_EQ(screen13.sprite.cells, std::vector<float>(4 * 3, 0.0f));
+
+    const EditorSession screen12(ScreenMode::Screen12, GridSize{55, 22});
+    EXPECT_EQ(screen12.maxColour(), 15.0f);
+    EXPECT_EQ(screen12.sprite.cells.size(), 1288u);
+    EXPECT_EQ(screen12.state.currentColour, 0.0f);
 }
 
 } // namespace
