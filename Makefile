@@ -40,7 +40,7 @@ tables:
 	@scripts/install-deps --generator
 	@cmake -S tools -B build-tables >/dev/null
 	@cmake --build build-tables -j $(JOBS)
-	./build-tables/generate_tables src/console/font_tables.cpp
+	./build-tables/generate_tables src/console
 
 clean:
 	rm -rf build build-sanitize
