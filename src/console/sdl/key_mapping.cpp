@@ -205,6 +205,11 @@ std::vector<KeyString> mapTextInput(const char* utf8)
 
 bool isFullscreenToggle(SDL_Keycode keycode, Uint16 mod)
 {
+    // F11 is the desktop's usual full-screen key; no screen of the program takes it, so
+    // it toggles whatever modifiers are held.
+    if (keycode == SDLK_F11) {
+        return true;
+    }
     return (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0 &&
            (mod & KMOD_CTRL) == 0;
 }

@@ -33,7 +33,7 @@ std::vector<KeyString> mapTextInput(const char* utf8);
 // The code page 437 code of a Unicode code point from 32 up, if it has one.
 std::optional<unsigned char> cp437FromCodePoint(char32_t codePoint);
 
-// Alt+Enter switches between a window and full screen; it never reaches the program.
+// Alt+Enter and F11 switch between a window and full screen; they never reach the program.
 bool isFullscreenToggle(SDL_Keycode keycode, Uint16 mod);
 
 } // namespace sprite

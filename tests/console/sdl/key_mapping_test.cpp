@@ -197,13 +197,26 @@ TEST(KeyMapping, EveryCodePageCharacterAboveAsciiHasOneCodePoint)
     }
 }
 
-TEST(KeyMapping, AltEnterTogglesFullScreen)
+TEST(KeyMapping, AltEnterAndF11ToggleFullScreen)
 {
-    EXPECT_TRUE(isFullscreenToggle(SDLK_RETURN, KMOD_LALT));
-    EXPECT_TRUE(isFullscreenToggle(SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM));
-    EXPECT_FALSE(isFullscreenToggle(SDLK_RETURN, 0));
-    EXPECT_FALSE(isFullscreenToggle(SDLK_RETURN, KMOD_LCTRL | KMOD_LALT));
-    EXPECT_FALSE(isFullscreenToggle(SDLK_a, KMOD_LALT));
+    const struct {
+        SDL_Keycode keycode;
+        Uint16 mod;
+        bool toggles;
+    } cases[] = {
+        {SDLK_RETURN, KMOD_LALT, true},
+        {SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, true},
+        {SDLK_RETURN, 0, false},
+        {SDLK_RETURN, KMOD_LCTRL | KMOD_LALT, false},
+        {SDLK_a, KMOD_LALT, false},
+        {SDLK_F11, 0, true},
+        {SDLK_F11, KMOD_LSHIFT, true},
+        {SDLK_F10, 0, false},
+        {SDLK_F12, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isFullscreenToggle(c.keycode, c.mod), c.toggles)
+            << "keycode " << c.keycode << ", mod " << c.mod;
 }
 
 } // namespace
