@@ -1,12 +1,15 @@
-// Draws the program's desktop icon from the title picture: the picture in the colours of
-// the default 256-colour palette, enlarged by the largest whole factor that fits the
-// square and centred on colour 0, which is black. Whole factors keep every picture pixel
-// a sharp square block, as the lettering looks on the title screen.
+// Draws the program's desktop icon. From 55 pixels up it is the title picture in the
+// colours of the default 256-colour palette, enlarged by the largest whole factor that
+// fits the square and centred on colour 0, which is black. Whole factors keep every
+// picture pixel a sharp square block, as the lettering looks on the title screen.
+// Below that the lettering cannot be read, and the icon is the small mark that the
+// window shows too: a tiny grid with a painted cell.
 //
 // Usage: make_icon SIZE OUTPUT.png
 
 #include "console/font_tables.h"
 #include "console/rounding.h"
+#include "console/small_icon.h"
 #include "flow/pictures.h"
 
 #include <png.h>
@@ -58,14 +61,14 @@ std::vector<Rgba> renderIcon(const Pictures& pictures, int sizePx)
     return pixels;
 }
 
-bool writePng(const std::string& path, int sizePx, const std::vector<Rgba>& pixels)
+bool writePng(const std::string& path, int sizePx, const void* pixels)
 {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(sizePx);
     png.height = static_cast<png_uint_32>(sizePx);
     png.format = PNG_FORMAT_RGBA;
-    if (!png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0, nullptr)) {
+    if (!png_image_write_to_file(&png, path.c_str(), 0, pixels, 0, nullptr)) {
         std::fprintf(stderr, "make_icon: cannot write %s: %s\n", path.c_str(), png.message);
         return false;
     }
@@ -83,11 +86,14 @@ int main(int argc, char** argv)
     }
     char* end = nullptr;
     const long sizePx = std::strtol(argv[1], &end, 10);
-    if (*end != '\0' || sizePx < sprite::kPictureWidth || sizePx > 1024) {
-        std::fprintf(stderr, "make_icon: the size must be a whole number from %d to 1024\n", sprite::kPictureWidth);
+    if (*end != '\0' || sizePx < 16 || sizePx > 1024) {
+        std::fprintf(stderr, "make_icon: the size must be a whole number from 16 to 1024\n");
         return 2;
     }
-    const sprite::Pictures pictures = sprite::loadPictures();
     const int size = static_cast<int>(sizePx);
-    return sprite::writePng(argv[2], size, sprite::renderIcon(pictures, size)) ? 0 : 1;
+    if (size < sprite::kPictureWidth) {
+        return sprite::writePng(argv[2], size, sprite::drawSmallIcon(size).data()) ? 0 : 1;
+    }
+    const sprite::Pictures pictures = sprite::loadPictures();
+    return sprite::writePng(argv[2], size, sprite::renderIcon(pictures, size).data()) ? 0 : 1;
 }
