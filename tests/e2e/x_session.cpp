@@ -334,6 +334,32 @@ std::pair<int, int> XSession::windowSize()
     return {attributes.width, attributes.height};
 }
 
+std::pair<int, int> XSession::screenSize()
+{
+    const int screen = DefaultScreen(m_display);
+    return {DisplayWidth(m_display, screen), DisplayHeight(m_display, screen)};
+}
+
+std::optional<std::pair<int, int>> XSession::iconSize()
+{
+    const auto bytes = windowProperty(m_display, m_window, "_NET_WM_ICON", XA_CARDINAL, 32, 2);
+    if (!bytes || bytes->size() != 2 * sizeof(long))
+        return std::nullopt;
+    long size[2] = {0, 0};
+    std::memcpy(size, bytes->data(), sizeof size);
+    return std::pair{static_cast<int>(size[0]), static_cast<int>(size[1])};
+}
+
+int XSession::frameHeightPx()
+{
+    const auto bytes = windowProperty(m_display, m_window, "_NET_FRAME_EXTENTS", XA_CARDINAL, 32, 4);
+    if (!bytes || bytes->size() != 4 * sizeof(long))
+        return 0;
+    long extents[4] = {0, 0, 0, 0}; // left, right, top, bottom
+    std::memcpy(extents, bytes->data(), sizeof extents);
+    return static_cast<int>(extents[2] + extents[3]);
+}
+
 RgbImage XSession::screenshot()
 {
     const auto [width, height] = windowSize();
@@ -445,6 +471,47 @@ std::optional<int> XSession::waitForExit(milliseconds timeout)
 {
     pollUntil([&] { return !running(); }, timeout);
     return m_exitStatus;
+}
+
+WindowManager::WindowManager()
+{
+    m_display = XOpenDisplay(nullptr);
+    if (m_display == nullptr) {
+        throw std::runtime_error("cannot open the X display; run the end-to-end tests under scripts/with-xvfb");
+    }
+    m_pid = fork();
+    if (m_pid < 0) {
+        throw std::runtime_error("cannot start openbox");
+    }
+    if (m_pid == 0) {
+        const int quiet = open("/dev/null", O_RDWR);
+        dup2(quiet, STDIN_FILENO);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    if (!pollUntil([&] { return managing(); })) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+        XCloseDisplay(m_display);
+        throw std::runtime_error("openbox did not take over the screen");
+    }
+}
+
+WindowManager::~WindowManager()
+{
+    kill(m_pid, SIGTERM);
+    waitpid(m_pid, nullptr, 0);
+    // The next test must find the screen without a window manager.
+    pollUntil([&] { return !managing(); });
+    XCloseDisplay(m_display);
+}
+
+// A window manager owns the screen's WM_S0 selection while it runs.
+bool WindowManager::managing()
+{
+    return XGetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False)) != None;
 }
 
 KeyboardLayout::KeyboardLayout(const std::string& layout)

@@ -59,6 +59,14 @@ public:
 
     // The window's size in pixels.
     std::pair<int, int> windowSize();
+    // The size of the X screen the window is on, in pixels.
+    std::pair<int, int> screenSize();
+    // The width and height of the first icon that the window offers the desktop
+    // (_NET_WM_ICON), or nullopt if it offers none.
+    std::optional<std::pair<int, int>> iconSize();
+    // The height of the frame that a window manager puts above and below the window
+    // (_NET_FRAME_EXTENTS), 0 without a window manager.
+    int frameHeightPx();
     // What the window shows.
     RgbImage screenshot();
     // What the window shows, read back as a frame of the given size: the frame fills the
@@ -101,6 +109,23 @@ bool pollUntil(const std::function<bool()>& condition, milliseconds timeout = kE
 // Runs a program with arguments (looked up in PATH) and returns its exit status; its
 // stdout goes into *output when given.
 int runTool(const std::vector<std::string>& arguments, std::string* output = nullptr);
+
+// A window manager (openbox) on the X server named by DISPLAY for the lifetime of the
+// object, for the tests of what a desktop does with the window: full screen, and the
+// frame around it. Start it before the session; the other tests run without one.
+class WindowManager {
+public:
+    WindowManager();
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+private:
+    bool managing();
+
+    pid_t m_pid = -1;
+    _XDisplay* m_display = nullptr;
+};
 
 // Sets the X keyboard layout (e.g. "de", so that xdotool types "]" as AltGr+9) for the
 // lifetime of the object, and puts the previous layout back afterwards. Set it before

@@ -1,6 +1,7 @@
 #include "console/sdl/sdl_device.h"
 
 #include "console/sdl/key_mapping.h"
+#include "console/small_icon.h"
 
 #include <SDL.h>
 
@@ -8,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace sprite {
 namespace {
@@ -15,7 +17,9 @@ namespace {
 constexpr const char* kWindowTitle = "Sprite Editor";
 constexpr int kDefaultRefreshHz = 60;
 constexpr int kBellFlashMs = 60;
-// Room left around a window that is sized to the desktop, for its frame and for panels.
+constexpr int kWindowIconPx = 48;
+// Room left around the first window, for a window manager's frame, whose size is not
+// known before the window is shown.
 constexpr int kDesktopMarginPx = 64;
 
 [[noreturn]] void fail(const char* what)
@@ -55,7 +59,7 @@ SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // Sized for the first frame from the start, so the window does not jump when it comes.
-    const int scale = fittingScale(firstWidthPx, firstHeightPx, 0);
+    const int scale = fittingScale(firstWidthPx, firstHeightPx, 0, kDesktopMarginPx, kDesktopMarginPx);
     m_chosenWidth = firstWidthPx * scale;
     m_chosenHeight = firstHeightPx * scale;
     m_window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -69,8 +73,9 @@ SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
     if (!m_renderer) {
         fail("cannot draw in the window");
     }
-    // Shown only now, because an OpenGL renderer may have replaced the window with one
-    // of its own kind.
+    // Given its icon and shown only now, because an OpenGL renderer may have replaced the
+    // window with one of its own kind.
+    setWindowIcon();
     SDL_ShowWindow(m_window.get());
     readRefreshRate();
     SDL_StartTextInput();
@@ -85,9 +90,10 @@ SdlDevice::~SdlDevice()
 void SdlDevice::present(const Frame& frame, const Palette& palette)
 {
     const bool newSize = frame.widthPx != m_frame.widthPx || frame.heightPx != m_frame.heightPx;
+    const bool firstFrame = m_frame.widthPx <= 0 || m_frame.heightPx <= 0;
     m_frame = frame;
     if (newSize) {
-        fitWindowToFrame();
+        fitWindowToFrame(firstFrame);
     }
     if (!m_havePalette || palette != m_palette) {
         m_palette = palette;
@@ -222,6 +228,19 @@ void SdlDevice::toggleFullscreen()
     render();
 }
 
+// The same mark as the desktop's small icons. A window without its icon still works, so
+// a failure here is not an error.
+void SdlDevice::setWindowIcon()
+{
+    std::vector<std::uint8_t> pixels = drawSmallIcon(kWindowIconPx);
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconPx, kWindowIconPx, 32,
+                                                           kWindowIconPx * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon != nullptr) {
+        SDL_SetWindowIcon(m_window.get(), icon);
+        SDL_FreeSurface(icon);
+    }
+}
+
 void SdlDevice::makeTexture(int widthPx, int heightPx)
 {
     m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -289,7 +308,7 @@ void SdlDevice::endBellIfDue()
     }
 }
 
-void SdlDevice::fitWindowToFrame()
+void SdlDevice::fitWindowToFrame(bool firstFrame)
 {
     SDL_Window* window = m_window.get();
     const Uint32 flags = SDL_GetWindowFlags(window);
@@ -302,8 +321,28 @@ void SdlDevice::fitWindowToFrame()
     if (width != m_chosenWidth || height != m_chosenHeight) {
         return; // the user has chosen a size; keep it
     }
+    // The first frame keeps the room that the first window left around it. After that
+    // the window keeps about the size it had: a new frame size takes the largest whole
+    // scale at which the picture fits the usable desktop with the window manager's title
+    // bar and bottom edge above and below it, so that the title bar stays on the desktop.
+    // The side edges, a pixel or two, may pass the desktop's edge, as a maximised
+    // window's do; counting them would halve a 640 x 480 picture on a 1280-pixel-wide
+    // desktop. Without a window manager there is no frame to count.
+    int spareWidthPx = kDesktopMarginPx;
+    int spareHeightPx = kDesktopMarginPx;
+    if (!firstFrame) {
+        int top = 0;
+        int left = 0;
+        int bottom = 0;
+        int right = 0;
+        if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+            top = bottom = 0;
+        }
+        spareWidthPx = 0;
+        spareHeightPx = top + bottom;
+    }
     const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-    const int scale = fittingScale(m_frame.widthPx, m_frame.heightPx, display);
+    const int scale = fittingScale(m_frame.widthPx, m_frame.heightPx, display, spareWidthPx, spareHeightPx);
     m_chosenWidth = m_frame.widthPx * scale;
     m_chosenHeight = m_frame.heightPx * scale;
     if (m_chosenWidth != width || m_chosenHeight != height) {
@@ -313,14 +352,14 @@ void SdlDevice::fitWindowToFrame()
     }
 }
 
-int SdlDevice::fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex) const
+int SdlDevice::fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex, int spareWidthPx,
+                            int spareHeightPx) const
 {
     SDL_Rect usable{0, 0, 0, 0};
     if (SDL_GetDisplayUsableBounds(displayIndex, &usable) != 0 || frameWidthPx <= 0 || frameHeightPx <= 0) {
         return 1;
     }
-    const int scale = std::min((usable.w - kDesktopMarginPx) / frameWidthPx,
-                               (usable.h - kDesktopMarginPx) / frameHeightPx);
+    const int scale = std::min((usable.w - spareWidthPx) / frameWidthPx, (usable.h - spareHeightPx) / frameHeightPx);
     return std::max(1, scale);
 }
 

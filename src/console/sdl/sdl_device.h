@@ -51,12 +51,16 @@ private:
     void handleKeyDown(const SDL_Event& event);
     bool textEventIsNext() const;
     void toggleFullscreen();
+    void setWindowIcon();
     void makeTexture(int widthPx, int heightPx);
     void upload();
     void render();
     void endBellIfDue();
-    void fitWindowToFrame();
-    int fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex) const;
+    void fitWindowToFrame(bool firstFrame);
+    // The largest whole scale at which the frame, with the given room beside and below
+    // it, fits the display's usable area; at least 1.
+    int fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex, int spareWidthPx,
+                     int spareHeightPx) const;
     void readRefreshRate();
 
     SdlLibrary m_library;
