@@ -1,7 +1,5 @@
 #include "console/file_errors.h"
 
-#include "console/run_time_error.h"
-
 #include <array>
 
 namespace sprite {
@@ -12,15 +10,15 @@ using host::HostError;
 
 struct Row {
     HostError error;
-    int open;
-    int writeFile;
-    int writeDevice;
+    ErrorNumber open;
+    ErrorNumber writeFile;
+    ErrorNumber writeDevice;
 };
 
 // A device that refuses data is a device error; a file system that does is an access
 // error. A command interpreter that cannot start is an illegal call unless memory ran out.
-constexpr int kOther = errors::PathFileAccessError;
-constexpr int kDevice = errors::DeviceIoError;
+constexpr ErrorNumber kOther = errors::PathFileAccessError;
+constexpr ErrorNumber kDevice = errors::DeviceIoError;
 constexpr std::array kRows = {
     //   host error                      open                          write a file                  write a device
     Row{HostError::NotFound,             errors::PathNotFound,         kOther,                       kDevice},
@@ -40,7 +38,7 @@ constexpr std::array kRows = {
 
 } // namespace
 
-int errorNumberFor(HostError error, FileStep step)
+ErrorNumber errorNumberFor(HostError error, FileStep step)
 {
     if (step == FileStep::StartProgram)
         return error == HostError::OutOfMemory ? errors::OutOfMemory : errors::IllegalFunctionCall;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/host/host_error.h"
+#include "console/run_time_error.h"
 
 namespace sprite {
 
@@ -12,6 +13,6 @@ enum class FileStep {
     WriteDevice, // writing to or closing a device or a pipe
     StartProgram // starting the command interpreter
 };
-int errorNumberFor(host::HostError error, FileStep step);
+ErrorNumber errorNumberFor(host::HostError error, FileStep step);
 
 } // namespace sprite

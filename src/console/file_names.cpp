@@ -1,7 +1,6 @@
 #include "console/file_names.h"
 
 #include "console/host/name_limits.h"
-#include "console/run_time_error.h"
 
 #include <array>
 #include <cctype>
@@ -71,7 +70,7 @@ std::string joinComponents(const LexicalPath& path, std::size_t count)
     return text;
 }
 
-int checkOutputFileName(std::string_view name)
+std::optional<ErrorNumber> checkOutputFileName(std::string_view name)
 {
     if (name.empty())
         return errors::BadFileNameOrNumber;
@@ -103,7 +102,7 @@ int checkOutputFileName(std::string_view name)
     }
     if (length >= host::longestPathBytes())
         return errors::BadFileName;
-    return 0;
+    return std::nullopt;
 }
 
 } // namespace sprite

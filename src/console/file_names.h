@@ -1,5 +1,8 @@
 #pragma once
 
+#include "console/run_time_error.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +28,7 @@ LexicalPath resolveLexically(std::string_view name);
 // current directory; "." for none of a relative path.
 std::string joinComponents(const LexicalPath& path, std::size_t count);
 
-// The refusals that depend on the name alone: 52, 64 or 68, or 0 when the name passes.
-int checkOutputFileName(std::string_view name);
+// The refusals that depend on the name alone: 52, 64 or 68; none when the name passes.
+std::optional<ErrorNumber> checkOutputFileName(std::string_view name);
 
 } // namespace sprite

@@ -17,7 +17,7 @@ namespace {
 constexpr int kHighestChannel = 255;
 constexpr std::size_t kBufferBytes = 512;
 
-[[noreturn]] void fail(int number) { throw RunTimeError(number); }
+[[noreturn]] void fail(ErrorNumber number) { throw RunTimeError(number); }
 
 [[noreturn]] void fail(host::HostError error, FileStep step) { fail(errorNumberFor(error, step)); }
 
@@ -108,8 +108,8 @@ void OutputFiles::open(std::string_view name, int number)
         fail(errors::BadFileNameOrNumber);
     if (isOpen(number))
         fail(errors::FileAlreadyOpen);
-    if (const int refusal = checkOutputFileName(name); refusal != 0)
-        fail(refusal);
+    if (const auto refusal = checkOutputFileName(name))
+        fail(*refusal);
     // There are no drive letters here, so a drive names a place that cannot be found.
     if (hasDrive(name))
         fail(errors::PathNotFound);

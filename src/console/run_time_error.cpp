@@ -7,7 +7,7 @@ namespace sprite {
 
 const char* runTimeErrorMessage(int number)
 {
-    switch (number) {
+    switch (static_cast<ErrorNumber>(number)) {
     case errors::IllegalFunctionCall: return "Illegal function call";
     case errors::OutOfMemory: return "Out of memory";
     case errors::BadFileNameOrNumber: return "Bad file name or number";
@@ -44,7 +44,7 @@ std::uint16_t segmentOf(std::string_view file)
 
 } // namespace
 
-RunTimeError::RunTimeError(int number, std::source_location where)
+RunTimeError::RunTimeError(ErrorNumber number, std::source_location where)
     : m_number(number)
     , m_segment(segmentOf(where.file_name()))
     , m_offset(static_cast<std::uint16_t>(where.line()))

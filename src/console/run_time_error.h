@@ -7,8 +7,8 @@
 
 namespace sprite {
 
-namespace errors {
-enum : int {
+// The numbers of the run-time errors that the program's operations raise.
+enum class ErrorNumber : int {
     IllegalFunctionCall = 5,
     OutOfMemory = 7,
     BadFileNameOrNumber = 52,
@@ -23,6 +23,10 @@ enum : int {
     PathFileAccessError = 75,
     PathNotFound = 76,
 };
+
+// The short spelling of the numbers where they are raised: errors::PathNotFound.
+namespace errors {
+using enum ErrorNumber;
 }
 
 // The message of a run-time error number; "Unprintable error" for a number without one.
@@ -32,16 +36,17 @@ const char* runTimeErrorMessage(int number);
 // run-time error stop by runProgram; the place it was raised is shown as its address.
 class RunTimeError : public std::exception {
 public:
-    explicit RunTimeError(int number, std::source_location where = std::source_location::current());
+    explicit RunTimeError(ErrorNumber number, std::source_location where = std::source_location::current());
 
-    int number() const { return m_number; }
-    const char* what() const noexcept override { return runTimeErrorMessage(m_number); }
+    // The number as the error stop shows it.
+    int number() const { return static_cast<int>(m_number); }
+    const char* what() const noexcept override { return runTimeErrorMessage(number()); }
 
     // The place of the failing statement as "SSSS:OOOO": a hash of the source file and its line.
     std::string address() const;
 
 private:
-    int m_number;
+    ErrorNumber m_number;
     std::uint16_t m_segment;
     std::uint16_t m_offset;
 };

@@ -376,7 +376,7 @@ TEST_F(ConsoleTest, ErrorMessagesAndUnprintableNumbers)
     EXPECT_STREQ(runTimeErrorMessage(64), "Bad file name");
     EXPECT_STREQ(runTimeErrorMessage(75), "Path/File access error");
     EXPECT_STREQ(runTimeErrorMessage(99), "Unprintable error");
-    const RunTimeError error(5);
+    const RunTimeError error(errors::IllegalFunctionCall);
     EXPECT_EQ(error.address().size(), 9u);
     EXPECT_EQ(error.address()[4], ':');
 }

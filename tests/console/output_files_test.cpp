@@ -420,7 +420,7 @@ TEST_F(OutputFilesTest, DirectoryThatTakesNoNewFileRefusesAtTheOpen)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), errors::PathFileAccessError) << name;
+        EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(errors::PathFileAccessError)) << name;
     }
     EXPECT_EQ(test::fileBytes(dir / "shut" / "open.bas"), "OLD");
     EXPECT_EQ(entries(), before);

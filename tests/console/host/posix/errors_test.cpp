@@ -30,11 +30,12 @@ TEST(PosixErrorsTest, RunTimeErrorOfEachErrno)
     };
     for (const Case& c : cases) {
         const host::HostError kind = host::posix::errorKindOf(c.error);
-        EXPECT_EQ(errorNumberFor(kind, FileStep::Open), c.open) << c.error;
-        EXPECT_EQ(errorNumberFor(kind, FileStep::WriteFile), c.writeFile) << c.error;
-        EXPECT_EQ(errorNumberFor(kind, FileStep::WriteDevice), c.writeDevice) << c.error;
+        const auto number = [kind](FileStep step) { return static_cast<int>(errorNumberFor(kind, step)); };
+        EXPECT_EQ(number(FileStep::Open), c.open) << c.error;
+        EXPECT_EQ(number(FileStep::WriteFile), c.writeFile) << c.error;
+        EXPECT_EQ(number(FileStep::WriteDevice), c.writeDevice) << c.error;
         // A command interpreter that cannot start: out of memory, or an illegal call.
-        EXPECT_EQ(errorNumberFor(kind, FileStep::StartProgram), c.error == ENOMEM ? 7 : 5) << c.error;
+        EXPECT_EQ(number(FileStep::StartProgram), c.error == ENOMEM ? 7 : 5) << c.error;
     }
 }
 
