@@ -1,10 +1,10 @@
 #include "console/console.h"
 #include "console/font_tables.h"
 #include "console/scripted_device.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 namespace sprite {
@@ -384,11 +384,11 @@ TEST_F(ConsoleTest, ErrorMessagesAndUnprintableNumbers)
 TEST_F(ConsoleTest, CdShowsTheCurrentDirectoryAndALineEnd)
 {
     ::unsetenv("COMSPEC");
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path("/tmp");
-    console.setTextPosition(5, 1);
-    console.runCommand("cd");
-    std::filesystem::current_path(previous);
+    {
+        const test::TemporaryDirectory directory;
+        console.setTextPosition(5, 1);
+        console.runCommand("cd");
+    }
     EXPECT_EQ(console.textRow(), 6);
     EXPECT_EQ(console.textColumn(), 1);
     EXPECT_TRUE(cellShows(5, 1, '/', 15));

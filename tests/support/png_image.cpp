@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace sprite::test {
@@ -56,16 +57,24 @@ bool readPng(const std::string& path, RgbImage& image)
     if (!readPng(goldenPath, golden))
         return ::testing::AssertionFailure() << "no golden image " << name
                                              << ".png; run the test with UPDATE_GOLDEN=1 to make it";
-    const std::string actualPath = name + ".actual.png";
-    if (golden.width != image.width || golden.height != image.height) {
+    // Tests run in temporary directories that go away with them, so the actual image goes
+    // to a fixed place in the build tree instead.
+    const std::string actualPath = std::string(SPRITE_GOLDEN_ACTUAL_DIR) + "/" + name + ".actual.png";
+    auto writeActual = [&] {
+        std::error_code ignored;
+        std::filesystem::create_directories(SPRITE_GOLDEN_ACTUAL_DIR, ignored);
         writePng(actualPath, image);
+    };
+    if (golden.width != image.width || golden.height != image.height) {
+        writeActual();
         return ::testing::AssertionFailure() << name << ": size " << image.width << "x" << image.height
-                                             << ", golden " << golden.width << "x" << golden.height;
+                                             << ", golden " << golden.width << "x" << golden.height
+                                             << "; actual image written to " << actualPath;
     }
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)
             if (!(image.at(x, y) == golden.at(x, y))) {
-                writePng(actualPath, image);
+                writeActual();
                 return ::testing::AssertionFailure() << name << ": first difference at (" << x << ", " << y
                                                      << "); actual image written to " << actualPath;
             }

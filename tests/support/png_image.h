@@ -27,8 +27,8 @@ bool readPng(const std::string& path, RgbImage& image);
 
 // Compares the image with the golden PNG of that name in tests/golden/. With the
 // environment variable UPDATE_GOLDEN=1 the golden file is written instead. On a
-// mismatch the actual image is written beside the build's working directory as
-// <name>.actual.png and the result says where the first difference is.
+// mismatch the actual image is written to tests/golden-actual/<name>.actual.png in the
+// build tree and the result says where the first difference is.
 ::testing::AssertionResult matchesGolden(const RgbImage& image, const std::string& name);
 
 } // namespace sprite::test
