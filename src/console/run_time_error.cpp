@@ -44,10 +44,10 @@ std::uint16_t segmentOf(std::string_view file)
 
 } // namespace
 
-RunTimeError::RunTimeError(ErrorNumber number, std::source_location where)
+RunTimeError::RunTimeError(ErrorNumber number, SourcePlace where)
     : m_number(number)
-    , m_segment(segmentOf(where.file_name()))
-    , m_offset(static_cast<std::uint16_t>(where.line()))
+    , m_segment(segmentOf(where.fileName))
+    , m_offset(static_cast<std::uint16_t>(where.line))
 {
 }
 

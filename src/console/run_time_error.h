@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <exception>
-#include <source_location>
 #include <string>
 
 namespace sprite {
@@ -32,11 +31,24 @@ using enum ErrorNumber;
 // The message of a run-time error number; "Unprintable error" for a number without one.
 const char* runTimeErrorMessage(int number);
 
+// The place in the source where a RunTimeError is raised, taken at the call site like
+// std::source_location. Debian's Clang 14 cannot build libstdc++'s std::source_location,
+// so this one is made from the builtins that GCC and Clang both have.
+struct SourcePlace {
+    const char* fileName = "";
+    unsigned line = 0;
+
+    static constexpr SourcePlace current(const char* fileName = __builtin_FILE(), unsigned line = __builtin_LINE())
+    {
+        return {fileName, line};
+    }
+};
+
 // A failed console operation. Thrown where the operation fails and turned into the
 // run-time error stop by runProgram; the place it was raised is shown as its address.
 class RunTimeError : public std::exception {
 public:
-    explicit RunTimeError(ErrorNumber number, std::source_location where = std::source_location::current());
+    explicit RunTimeError(ErrorNumber number, SourcePlace where = SourcePlace::current());
 
     // The number as the error stop shows it.
     int number() const { return static_cast<int>(m_number); }
