@@ -49,7 +49,7 @@ void load(ScriptedDevice& device, const Step& step)
     device.typeAhead(step.keys);
 }
 
-std::string endingText(std::optional<int> status, std::size_t steps)
+std::string endingText(const std::optional<int>& status, std::size_t steps)
 {
     if (!status)
         return "waiting for a key after all " + std::to_string(steps) + " steps";
