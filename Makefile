@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: deps configure build run test test-clang test-soak bench soak package clean tables format
+.PHONY: deps configure build run test test-clang test-soak bench soak package package-check clean tables format
 
 deps:
 	@scripts/install-deps
@@ -40,9 +40,16 @@ test-clang: deps
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang -j $(JOBS)
 
-# Builds the Debian package build/sprite-editor_<version>_<arch>.deb.
-package: build
-	@cd $(BUILD_DIR) && cpack
+# Builds the Debian package build/sprite-editor_<version>_<arch>.deb in build/package, with
+# Debian's hardening flags.
+package: deps
+	@scripts/build-package
+
+# Builds the package and checks it: lintian, the desktop entry, the AppStream metadata, a
+# reproducible build, and an install, start and purge in a throw-away root.
+package-check: package
+	@scripts/install-deps --package
+	@scripts/package-check
 
 # The random-key soak of the whole program under AddressSanitizer and
 # UndefinedBehaviorSanitizer: `make soak SECONDS=600` runs it for ten minutes,
