@@ -106,11 +106,6 @@ SaveVerdict judgePath(const Tree& tree, const std::vector<std::string>& parts, i
     return unsafe();
 }
 
-bool isWordCharacter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 } // namespace
 
 SaveVerdict judgeName(const Tree& tree, std::string_view name)
@@ -156,156 +151,193 @@ SaveVerdict judgeName(const Tree& tree, std::string_view name)
 }
 
 // ---------------------------------------------------------------------------------------
-// The line editor
+// The line editor, from the line input's key table
 
-bool LineModel::put(char c)
+namespace {
+
+enum class Edit {
+    Type, Backspace, Delete, Left, Right, Home, End, WordLeft, WordRight, CutToEnd, Clear,
+    SwitchInsert, Tab, Enter, LineFeed, Break, Nothing,
+};
+
+// Every key that has a row in the key table, the control characters that stand for
+// other keys included.
+const std::map<KeyString, Edit>& editingKeys()
 {
-    if (m_insert || m_cursor == m_line.size()) {
-        if (m_line.size() >= kLongestLine)
-            return false;
-        m_line.insert(m_cursor, 1, c);
-    } else {
-        m_line[m_cursor] = c;
+    using keys::character;
+    using keys::extended;
+    static const std::map<KeyString, Edit> table = {
+        {character(keys::Backspace), Edit::Backspace},
+        {extended(keys::Delete), Edit::Delete},
+        {extended(keys::Left), Edit::Left},
+        {character(keys::CtrlRightBracket), Edit::Left},
+        {extended(keys::Right), Edit::Right},
+        {character(keys::CtrlBackslash), Edit::Right},
+        {extended(keys::Home), Edit::Home},
+        {character(keys::CtrlK), Edit::Home},
+        {extended(keys::End), Edit::End},
+        {character(keys::CtrlN), Edit::End},
+        {extended(keys::CtrlLeft), Edit::WordLeft},
+        {character(keys::CtrlB), Edit::WordLeft},
+        {extended(keys::CtrlRight), Edit::WordRight},
+        {character(keys::CtrlF), Edit::WordRight},
+        {extended(keys::CtrlEnd), Edit::CutToEnd},
+        {character(keys::CtrlE), Edit::CutToEnd},
+        {character(keys::Esc), Edit::Clear},
+        {character(keys::CtrlU), Edit::Clear},
+        {extended(keys::Insert), Edit::SwitchInsert},
+        {character(keys::CtrlR), Edit::SwitchInsert},
+        {character(keys::Tab), Edit::Tab},
+        {character(keys::Enter), Edit::Enter},
+        {character(keys::LineFeed), Edit::LineFeed},
+        {character(keys::CtrlC), Edit::Break},
+        {extended(keys::CtrlBreak), Edit::Break},
+    };
+    return table;
+}
+
+Edit editOf(const KeyString& key)
+{
+    const auto& table = editingKeys();
+    if (const auto found = table.find(key); found != table.end())
+        return found->second;
+    // A character key types its character: the printable ASCII ones and the PC's glyphs
+    // above 127. The program drops the other control characters (and 127).
+    if (key.size() == 1) {
+        const auto code = static_cast<unsigned char>(key[0]);
+        if (code >= 32 && code != 127)
+            return Edit::Type;
     }
+    return Edit::Nothing;
+}
+
+bool turnsInsertOff(Edit edit)
+{
+    switch (edit) {
+    case Edit::Enter:
+    case Edit::Home:
+    case Edit::End:
+    case Edit::Left:
+    case Edit::Right:
+    case Edit::WordLeft:
+    case Edit::WordRight:
+    case Edit::CutToEnd:
+    case Edit::Clear:
+    case Edit::LineFeed:
+    case Edit::Break: return true;
+    default: return false;
+    }
+}
+
+// A word is a run of letters and digits of ASCII.
+bool isInWord(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+} // namespace
+
+bool LineModel::type(char c)
+{
+    const bool lengthens = m_insert || m_cursor == m_line.size();
+    if (lengthens && m_line.size() == kLongestLine)
+        return false;
+    if (m_insert)
+        m_line.insert(m_cursor, 1, c);
+    else if (m_cursor < m_line.size())
+        m_line[m_cursor] = c;
+    else
+        m_line.push_back(c);
     ++m_cursor;
     return true;
 }
 
 LineModel::Result LineModel::key(const KeyString& key)
 {
-    enum class Does { Nothing, Type, Backspace, Delete, Left, Right, Home, End, WordLeft, WordRight,
-                      DeleteToEnd, Clear, Insert, Tab, Enter, LineFeed, Break };
-    Does does = Does::Nothing;
-    if (key.size() == 2 && key[0] == '\0') {
-        switch (static_cast<unsigned char>(key[1])) {
-        case keys::Left: does = Does::Left; break;
-        case keys::Right: does = Does::Right; break;
-        case keys::Home: does = Does::Home; break;
-        case keys::End: does = Does::End; break;
-        case keys::CtrlLeft: does = Does::WordLeft; break;
-        case keys::CtrlRight: does = Does::WordRight; break;
-        case keys::CtrlEnd: does = Does::DeleteToEnd; break;
-        case keys::Insert: does = Does::Insert; break;
-        case keys::Delete: does = Does::Delete; break;
-        case keys::CtrlBreak: does = Does::Break; break;
-        default: break;
-        }
-    } else if (key.size() == 1) {
-        switch (static_cast<unsigned char>(key[0])) {
-        case 8: does = Does::Backspace; break;
-        case 9: does = Does::Tab; break;
-        case 13: does = Does::Enter; break;
-        case 10: does = Does::LineFeed; break;
-        case 3: does = Does::Break; break;
-        case 27:
-        case 21: does = Does::Clear; break;
-        case 29: does = Does::Left; break;
-        case 28: does = Does::Right; break;
-        case 11: does = Does::Home; break;
-        case 14: does = Does::End; break;
-        case 2: does = Does::WordLeft; break;
-        case 6: does = Does::WordRight; break;
-        case 5: does = Does::DeleteToEnd; break;
-        case 18: does = Does::Insert; break;
-        default: {
-            // The other control characters are not stored.
-            const auto code = static_cast<unsigned char>(key[0]);
-            does = code < 32 || code == 127 ? Does::Nothing : Does::Type;
-        }
-        }
-    }
-
-    switch (does) {
-    case Does::Enter:
-    case Does::Home:
-    case Does::End:
-    case Does::Left:
-    case Does::Right:
-    case Does::WordLeft:
-    case Does::WordRight:
-    case Does::DeleteToEnd:
-    case Does::Clear:
-    case Does::LineFeed:
-    case Does::Break: m_insert = false; break;
-    default: break;
-    }
-
-    switch (does) {
-    case Does::Nothing:
-    case Does::LineFeed: break;
-    case Does::Type: put(key[0]); break;
-    case Does::Backspace:
+    const Edit edit = editOf(key);
+    if (turnsInsertOff(edit))
+        m_insert = false;
+    switch (edit) {
+    case Edit::Type: type(key[0]); break;
+    case Edit::Backspace:
         if (m_cursor > 0)
             m_line.erase(--m_cursor, 1);
         else if (!m_line.empty())
             m_line.erase(0, 1);
         break;
-    case Does::Delete:
+    case Edit::Delete:
         if (m_cursor < m_line.size())
             m_line.erase(m_cursor, 1);
         break;
-    case Does::Left:
+    case Edit::Left:
         if (m_cursor > 0)
             --m_cursor;
         break;
-    case Does::Right:
+    case Edit::Right:
         if (m_cursor < m_line.size())
             ++m_cursor;
-        else
-            put(' ');
-        break;
-    case Does::Home: m_cursor = 0; break;
-    case Does::End: m_cursor = m_line.size(); break;
-    case Does::WordLeft:
-        while (m_cursor > 0 && !isWordCharacter(m_line[m_cursor - 1]))
-            --m_cursor;
-        while (m_cursor > 0 && isWordCharacter(m_line[m_cursor - 1]))
-            --m_cursor;
-        break;
-    case Does::WordRight:
-        while (m_cursor < m_line.size() && isWordCharacter(m_line[m_cursor]))
+        else if (m_line.size() < kLongestLine) {
+            m_line.push_back(' ');
             ++m_cursor;
-        while (m_cursor < m_line.size() && !isWordCharacter(m_line[m_cursor]))
+        }
+        break;
+    case Edit::Home: m_cursor = 0; break;
+    case Edit::End: m_cursor = m_line.size(); break;
+    case Edit::WordLeft:
+        // Back over the gap before the cursor, then to the start of the word before it.
+        while (m_cursor > 0 && !isInWord(m_line[m_cursor - 1]))
+            --m_cursor;
+        while (m_cursor > 0 && isInWord(m_line[m_cursor - 1]))
+            --m_cursor;
+        break;
+    case Edit::WordRight:
+        // Past the rest of the word under the cursor, then over the gap to the next one;
+        // without a next word the cursor stops at the end.
+        while (m_cursor < m_line.size() && isInWord(m_line[m_cursor]))
+            ++m_cursor;
+        while (m_cursor < m_line.size() && !isInWord(m_line[m_cursor]))
             ++m_cursor;
         break;
-    case Does::DeleteToEnd: m_line.erase(m_cursor); break;
-    case Does::Clear:
+    case Edit::CutToEnd: m_line.resize(m_cursor); break;
+    case Edit::Clear:
         m_line.clear();
         m_cursor = 0;
         break;
-    case Does::Insert: m_insert = !m_insert; break;
-    case Does::Tab:
-        do {
-            if (!put(' '))
-                break;
-        } while (m_cursor % 8 != 0);
+    case Edit::SwitchInsert: m_insert = !m_insert; break;
+    case Edit::Tab: {
+        const std::size_t stop = (m_cursor / 8 + 1) * 8;
+        while (m_cursor < stop && type(' ')) {
+        }
         break;
-    case Does::Enter: return Result::Entered;
-    case Does::Break: return Result::Break;
+    }
+    case Edit::Enter: return Result::Entered;
+    case Edit::Break: return Result::Break;
+    case Edit::LineFeed:
+    case Edit::Nothing: break;
     }
     return Result::Editing;
 }
 
+// The answer from the entered line: a quoted text, or the text up to the first comma
+// without its trailing blanks; anything after it but blanks, tabs and line feeds refuses
+// the line ("Redo from start").
 std::optional<std::string> answerOf(std::string_view line)
 {
-    std::size_t at = line.find_first_not_of(" \t\n");
-    if (at == std::string_view::npos)
-        return std::string();
+    constexpr std::string_view kSkipped = " \t\n";
+    auto skip = [&](std::size_t from) { return std::min(line.find_first_not_of(kSkipped, from), line.size()); };
+
+    std::size_t rest = skip(0);
     std::string answer;
-    if (line[at] == '"') {
-        const std::size_t close = line.find('"', at + 1);
-        if (close == std::string_view::npos)
-            return std::string(line.substr(at + 1));
-        answer = line.substr(at + 1, close - at - 1);
-        at = close + 1;
+    if (rest < line.size() && line[rest] == '"') {
+        const std::size_t closing = line.find('"', rest + 1);
+        if (closing == std::string_view::npos)
+            return std::string(line.substr(rest + 1));
+        answer = line.substr(rest + 1, closing - rest - 1);
+        rest = closing + 1;
     } else {
-        const std::size_t comma = std::min(line.find(',', at), line.size());
-        answer = line.substr(at, comma - at);
+        const std::size_t end = std::min(line.find(',', rest), line.size());
+        answer = line.substr(rest, end - rest);
         answer.erase(answer.find_last_not_of(' ') + 1);
-        at = comma;
+        rest = end;
     }
-    at = std::min(line.find_first_not_of(" \t\n", at), line.size());
-    if (at != line.size())
+    if (skip(rest) != line.size())
         return std::nullopt;
     return answer;
 }

@@ -69,7 +69,8 @@ public:
     const std::string& line() const { return m_line; }
 
 private:
-    bool put(char c);
+    // Writes one character at the cursor as a typed one; false when the line is full.
+    bool type(char c);
 
     std::string m_line;
     std::size_t m_cursor = 0;
