@@ -1,6 +1,7 @@
 #include "console/console.h"
 #include "console/output_files.h"
 #include "console/scripted_device.h"
+#include "support/child_process.h"
 #include "support/screen_text.h"
 #include "support/temporary_directory.h"
 
@@ -377,17 +378,19 @@ TEST_F(OutputFilesTest, RunningProgram)
     EXPECT_EQ(test::fileBytes(dir / "busy"), before);
 }
 
+// The superuser may write to a read-only file: as root the test runs as "nobody".
 TEST_F(OutputFilesTest, ReadOnlyFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write to a read-only file";
-    test::writeBytes(dir / "old.bas", "OLD");
-    chmod((dir / "old.bas").c_str(), 0444);
-    EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("old.bas", 1); }), "Path/File access error");
-    EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
-    chmod(dir.c_str(), 0555);
-    EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("new.bas", 1); }), "Path/File access error");
-    chmod(dir.c_str(), 0755);
+    const auto attempts = [&] {
+        test::writeBytes(dir / "old.bas", "OLD");
+        chmod((dir / "old.bas").c_str(), 0444);
+        EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("old.bas", 1); }), "Path/File access error");
+        EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
+        chmod(dir.c_str(), 0555);
+        EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("new.bas", 1); }), "Path/File access error");
+        chmod(dir.c_str(), 0755);
+    };
+    EXPECT_TRUE(test::asOrdinaryUser(dir, attempts));
 }
 
 // The new content is only written out at the close, so a directory that takes no new

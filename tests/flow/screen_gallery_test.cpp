@@ -6,7 +6,7 @@
 #include "console/scripted_device.h"
 #include "flow/run_sequence.h"
 #include "support/png_image.h"
-#include "support/private_tmp.h"
+#include "support/child_process.h"
 #include "support/screen_text.h"
 #include "support/temporary_directory.h"
 
@@ -77,7 +77,7 @@ TEST(ScreenGallery, FinalScreen)
     // The final screen shows the current directory, so it runs in one of a fixed name
     // to look the same on every machine, in a /tmp of its own so that two checkouts
     // tested at once do not share it.
-    EXPECT_TRUE(test::inPrivateTmp([] {
+    const auto finalScreen = [] {
         const test::TemporaryDirectory directory("/tmp/sprite-gallery");
         ScriptedDevice device;
         Console console(device);
@@ -88,7 +88,8 @@ TEST(ScreenGallery, FinalScreen)
         EXPECT_EQ(rowText(console, 5), "/tmp/sprite-gallery");
         EXPECT_TRUE(std::filesystem::exists("pic1.bas"));
         EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "final_screen"));
-    }));
+    };
+    EXPECT_TRUE(test::inPrivateTmp(finalScreen));
 }
 
 } // namespace

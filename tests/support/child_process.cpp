@@ -1,0 +1,122 @@
+#include "support/child_process.h"
+
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace sprite::test {
+namespace {
+
+// Forks, lets `enter` set the child up (it returns what went wrong, or nothing), runs the
+// body there and tells from the child's exit status how it went.
+::testing::AssertionResult inChild(const std::function<std::string()>& enter, const std::function<void()>& body)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return ::testing::AssertionFailure() << "fork: " << std::strerror(errno);
+    if (child == 0) {
+        int status = 0;
+        if (const std::string problem = enter(); !problem.empty()) {
+            std::fprintf(stderr, "cannot set up the child process: %s\n", problem.c_str());
+            status = 2;
+        } else {
+            body();
+            status = ::testing::Test::HasFailure() ? 1 : 0;
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        ::_exit(status);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return ::testing::AssertionFailure() << "waitpid: " << std::strerror(errno);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return ::testing::AssertionSuccess();
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 1)
+        return ::testing::AssertionFailure() << "the body failed in its child process (see above)";
+    if (WIFEXITED(status))
+        return ::testing::AssertionFailure() << "the child process could not be set up (see above)";
+    return ::testing::AssertionFailure() << "the child process ended by signal " << WTERMSIG(status);
+}
+
+bool writeFile(const char* path, const std::string& text)
+{
+    std::ofstream out(path);
+    out << text;
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::string failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+// A new mount namespace with a fresh /tmp. Root gets one directly; an ordinary user gets
+// it inside a user namespace that maps only the user's own ids.
+std::string enterPrivateTmp()
+{
+    const uid_t uid = ::getuid();
+    const gid_t gid = ::getgid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return failed("unshare");
+        if (!writeFile("/proc/self/setgroups", "deny") ||
+            !writeFile("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+            !writeFile("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+            return "cannot map the user's ids into the user namespace";
+    }
+    // Without this the new /tmp would be propagated back to the shared mount.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return failed("making the mounts private");
+    if (::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
+        return failed("mounting /tmp");
+    return {};
+}
+
+struct Nobody {
+    uid_t uid = 65534;
+    gid_t gid = 65534;
+};
+
+Nobody nobody()
+{
+    Nobody ids;
+    if (const passwd* entry = ::getpwnam("nobody")) {
+        ids.uid = entry->pw_uid;
+        ids.gid = entry->pw_gid;
+    }
+    return ids;
+}
+
+} // namespace
+
+::testing::AssertionResult inPrivateTmp(const std::function<void()>& body) { return inChild(enterPrivateTmp, body); }
+
+::testing::AssertionResult asOrdinaryUser(const std::filesystem::path& directory, const std::function<void()>& body)
+{
+    return inChild(
+        [&]() -> std::string {
+            if (::geteuid() != 0)
+                return {};
+            const Nobody ids = nobody();
+            if (::chown(directory.c_str(), ids.uid, ids.gid) != 0)
+                return failed("handing the directory to nobody");
+            // The group list goes first: afterwards the process may no longer change it.
+            if (::setgroups(0, nullptr) != 0 || ::setgid(ids.gid) != 0 || ::setuid(ids.uid) != 0)
+                return failed("becoming nobody");
+            return {};
+        },
+        body);
+}
+
+} // namespace sprite::test
