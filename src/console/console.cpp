@@ -17,30 +17,34 @@ Console::~Console() = default;
 
 void Console::setMode(ScreenMode mode) { m_screen.setMode(mode); }
 
-void Console::setTextColour(int colour)
+void Console::setTextColour(int colour, SourcePlace where)
 {
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     if (colour < 0 || colour > m_screen.geometry().highestColour)
-        throw RunTimeError(errors::IllegalFunctionCall);
+        throw RunTimeError(errors::IllegalFunctionCall, where);
     m_screen.setTextColour(colour);
 }
 
-void Console::setTextPosition(int row, int column)
+void Console::setTextPosition(int row, int column, SourcePlace where)
 {
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     const ModeGeometry& geometry = m_screen.geometry();
     if (row < 1 || row > geometry.rows || column < 1 || column > geometry.columns)
-        throw RunTimeError(errors::IllegalFunctionCall);
+        throw RunTimeError(errors::IllegalFunctionCall, where);
     m_screen.placeTextPosition(row, column);
 }
 
-void Console::clearScreen() { m_screen.clear(); }
+void Console::clearScreen(SourcePlace where)
+{
+    m_screen.requireMode(where);
+    m_screen.clear();
+}
 
 // A text that does not fit the rest of the row starts on the next one, unless the row
 // is still empty.
-void Console::printText(std::string_view text, bool lineEnd)
+void Console::printText(std::string_view text, bool lineEnd, SourcePlace where)
 {
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     const int freeCells = m_screen.geometry().columns - (m_screen.textColumn() - 1);
     if (static_cast<int>(text.size()) > freeCells && m_screen.textColumn() != 1)
         m_screen.lineEnd();
@@ -61,8 +65,9 @@ KeyString Console::pollKey()
 // ---------------------------------------------------------------------------------------
 // Line input and files
 
-std::string Console::lineInput(std::string_view prompt)
+std::string Console::lineInput(std::string_view prompt, SourcePlace where)
 {
+    m_screen.requireMode(where);
     for (;;) {
         m_screen.print(prompt);
         LineInput editor;
@@ -94,11 +99,11 @@ std::string Console::lineInput(std::string_view prompt)
     }
 }
 
-void Console::writeText(int channel, std::string_view text, bool lineEnd)
+void Console::writeText(int channel, std::string_view text, bool lineEnd, SourcePlace where)
 {
-    m_files.write(channel, text);
+    m_files.write(channel, text, where);
     if (lineEnd)
-        m_files.write(channel, "\r\n");
+        m_files.write(channel, "\r\n", where);
 }
 
 } // namespace sprite

@@ -24,6 +24,8 @@ namespace sprite {
 // hands the work to a part: the text screen (frame and text), the graphics on it, the
 // key queue (keys, close action, presentation) and the output files. All drawing happens in memory; finished frames go to the Device. Every failing
 // operation throws RunTimeError, which runProgram turns into the run-time error stop.
+// An operation that can fail takes the place of the program's statement that calls it
+// (filled in by the compiler), and the error stop shows that place as the address.
 class Console {
 public:
     explicit Console(Device& device);
@@ -33,10 +35,10 @@ public:
 
     // Display and text.
     void setMode(ScreenMode mode);
-    void setTextColour(int colour);
-    void setTextPosition(int row, int column);
-    void clearScreen();
-    void printText(std::string_view text, bool lineEnd = false);
+    void setTextColour(int colour, SourcePlace where = SourcePlace::current());
+    void setTextPosition(int row, int column, SourcePlace where = SourcePlace::current());
+    void clearScreen(SourcePlace where = SourcePlace::current());
+    void printText(std::string_view text, bool lineEnd = false, SourcePlace where = SourcePlace::current());
 
     // Keyboard: the oldest waiting key, or "" when none waits. A poll that finds the
     // queue empty first shows what was drawn and sleeps up to 50 ms for host events, so
@@ -44,35 +46,51 @@ public:
     KeyString pollKey();
 
     // Drawing. Coordinates are rounded half to even; off-screen pixels are clipped.
-    void setPixel(float x, float y, int colour) { m_graphics.setPixel(x, y, colour); }
-    void drawLine(float x1, float y1, float x2, float y2, int colour = kColourLeftOut)
+    void setPixel(float x, float y, int colour, SourcePlace where = SourcePlace::current())
     {
-        m_graphics.drawLine(x1, y1, x2, y2, colour);
+        m_graphics.setPixel(x, y, colour, where);
     }
-    void drawBox(float x1, float y1, float x2, float y2, int colour = kColourLeftOut)
+    void drawLine(float x1, float y1, float x2, float y2, int colour = kColourLeftOut,
+                  SourcePlace where = SourcePlace::current())
     {
-        m_graphics.drawBox(x1, y1, x2, y2, colour);
+        m_graphics.drawLine(x1, y1, x2, y2, colour, where);
     }
-    void fillBox(float x1, float y1, float x2, float y2, int colour = kColourLeftOut)
+    void drawBox(float x1, float y1, float x2, float y2, int colour = kColourLeftOut,
+                 SourcePlace where = SourcePlace::current())
     {
-        m_graphics.fillBox(x1, y1, x2, y2, colour);
+        m_graphics.drawBox(x1, y1, x2, y2, colour, where);
     }
-    void drawCircle(float x, float y, float radius, int colour = kColourLeftOut)
+    void fillBox(float x1, float y1, float x2, float y2, int colour = kColourLeftOut,
+                 SourcePlace where = SourcePlace::current())
     {
-        m_graphics.drawCircle(x, y, radius, colour);
+        m_graphics.fillBox(x1, y1, x2, y2, colour, where);
+    }
+    void drawCircle(float x, float y, float radius, int colour = kColourLeftOut,
+                    SourcePlace where = SourcePlace::current())
+    {
+        m_graphics.drawCircle(x, y, radius, colour, where);
     }
 
     // Numbers, line input and files.
-    void printNumber(float value, bool lineEnd = false) { printText(formatNumber(value), lineEnd); }
-    std::string lineInput(std::string_view prompt);
-    void openOutputFile(std::string_view name, int channel) { m_files.open(name, channel); }
-    void writeText(int channel, std::string_view text, bool lineEnd);
-    void writeNumber(int channel, float value, bool lineEnd) { writeText(channel, formatNumber(value), lineEnd); }
-    void closeFile(int channel) { m_files.close(channel); }
+    void printNumber(float value, bool lineEnd = false, SourcePlace where = SourcePlace::current())
+    {
+        printText(formatNumber(value), lineEnd, where);
+    }
+    std::string lineInput(std::string_view prompt, SourcePlace where = SourcePlace::current());
+    void openOutputFile(std::string_view name, int channel, SourcePlace where = SourcePlace::current())
+    {
+        m_files.open(name, channel, where);
+    }
+    void writeText(int channel, std::string_view text, bool lineEnd, SourcePlace where = SourcePlace::current());
+    void writeNumber(int channel, float value, bool lineEnd, SourcePlace where = SourcePlace::current())
+    {
+        writeText(channel, formatNumber(value), lineEnd, where);
+    }
+    void closeFile(int channel, SourcePlace where = SourcePlace::current()) { m_files.close(channel, where); }
 
     // Command interpreter and program end. endProgram and the error stop unwind to main
     // by throwing ProgramEnd.
-    void runCommand(std::string_view commandLine);
+    void runCommand(std::string_view commandLine, SourcePlace where = SourcePlace::current());
     [[noreturn]] void endProgram();
     [[noreturn]] void errorStop(const RunTimeError& error);
 

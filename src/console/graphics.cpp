@@ -16,10 +16,10 @@ namespace {
 
 // A single-precision coordinate as the 16-bit integer the drawing uses: rounded, then
 // wrapped like a 16-bit store.
-int toCoordinate(float value)
+int toCoordinate(float value, SourcePlace where)
 {
     if (!std::isfinite(value) || std::fabs(value) > 1.0e9f)
-        throw RunTimeError(errors::IllegalFunctionCall);
+        throw RunTimeError(errors::IllegalFunctionCall, where);
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(toInteger(value) & 0xFFFF));
 }
 
@@ -35,18 +35,19 @@ int Graphics::inkOf(int colour) const
     return m_screen.resolveColour(colour == kColourLeftOut ? m_screen.textColour() : colour);
 }
 
-void Graphics::setPixel(float x, float y, int colour)
+void Graphics::setPixel(float x, float y, int colour, SourcePlace where)
 {
-    m_screen.requireMode();
-    m_screen.plot(toCoordinate(x), toCoordinate(y), static_cast<std::uint8_t>(m_screen.resolveColour(colour)));
+    m_screen.requireMode(where);
+    m_screen.plot(toCoordinate(x, where), toCoordinate(y, where),
+                  static_cast<std::uint8_t>(m_screen.resolveColour(colour)));
 }
 
-void Graphics::drawLine(float x1, float y1, float x2, float y2, int colour)
+void Graphics::drawLine(float x1, float y1, float x2, float y2, int colour, SourcePlace where)
 {
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     const auto index = static_cast<std::uint8_t>(inkOf(colour));
-    int ax = toCoordinate(x1), ay = toCoordinate(y1);
-    const int bx = toCoordinate(x2), by = toCoordinate(y2);
+    int ax = toCoordinate(x1, where), ay = toCoordinate(y1, where);
+    const int bx = toCoordinate(x2, where), by = toCoordinate(y2, where);
     // The usual incremental line: one pixel per step along the longer axis.
     const int dx = std::abs(bx - ax), dy = -std::abs(by - ay);
     const int stepX = ax < bx ? 1 : -1, stepY = ay < by ? 1 : -1;
@@ -67,33 +68,34 @@ void Graphics::drawLine(float x1, float y1, float x2, float y2, int colour)
     }
 }
 
-void Graphics::drawBox(float x1, float y1, float x2, float y2, int colour)
+void Graphics::drawBox(float x1, float y1, float x2, float y2, int colour, SourcePlace where)
 {
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     const int c = colour == kColourLeftOut ? m_screen.textColour() : colour;
-    drawLine(x1, y1, x2, y1, c);
-    drawLine(x1, y2, x2, y2, c);
-    drawLine(x1, y1, x1, y2, c);
-    drawLine(x2, y1, x2, y2, c);
+    drawLine(x1, y1, x2, y1, c, where);
+    drawLine(x1, y2, x2, y2, c, where);
+    drawLine(x1, y1, x1, y2, c, where);
+    drawLine(x2, y1, x2, y2, c, where);
 }
 
-void Graphics::fillBox(float x1, float y1, float x2, float y2, int colour)
+void Graphics::fillBox(float x1, float y1, float x2, float y2, int colour, SourcePlace where)
 {
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     const auto index = static_cast<std::uint8_t>(inkOf(colour));
-    const int ax = toCoordinate(x1), ay = toCoordinate(y1), bx = toCoordinate(x2), by = toCoordinate(y2);
+    const int ax = toCoordinate(x1, where), ay = toCoordinate(y1, where);
+    const int bx = toCoordinate(x2, where), by = toCoordinate(y2, where);
     const int top = std::min(ay, by), bottom = std::max(ay, by);
     for (int y = std::max(top, 0); y <= std::min(bottom, m_screen.frame().heightPx - 1); ++y)
         m_screen.fillRow(y, std::min(ax, bx), std::max(ax, bx), index);
 }
 
-void Graphics::drawCircle(float x, float y, float radius, int colour)
+void Graphics::drawCircle(float x, float y, float radius, int colour, SourcePlace where)
 {
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     if (radius < 0 || colour < kColourLeftOut)
-        throw RunTimeError(errors::IllegalFunctionCall);
+        throw RunTimeError(errors::IllegalFunctionCall, where);
     const auto index = static_cast<std::uint8_t>(inkOf(colour));
-    const int cx = toCoordinate(x), cy = toCoordinate(y), r = toCoordinate(radius);
+    const int cx = toCoordinate(x, where), cy = toCoordinate(y, where), r = toCoordinate(radius, where);
     if (r == 0) {
         m_screen.plot(cx, cy, index);
         return;

@@ -17,9 +17,12 @@ namespace {
 constexpr int kHighestChannel = 255;
 constexpr std::size_t kBufferBytes = 512;
 
-[[noreturn]] void fail(ErrorNumber number) { throw RunTimeError(number); }
+[[noreturn]] void fail(ErrorNumber number, SourcePlace where) { throw RunTimeError(number, where); }
 
-[[noreturn]] void fail(host::HostError error, FileStep step) { fail(errorNumberFor(error, step)); }
+[[noreturn]] void fail(host::HostError error, FileStep step, SourcePlace where)
+{
+    fail(errorNumberFor(error, step), where);
+}
 
 // The identity of a file for the "already open on another channel" check: its
 // directory and its name there, after symbolic links are followed. Works for a file
@@ -48,44 +51,44 @@ struct Channel {
 struct OutputFiles::Impl {
     std::array<std::optional<Channel>, kHighestChannel + 1> channels;
 
-    Channel& openChannel(int number)
+    Channel& openChannel(int number, SourcePlace where)
     {
         if (number < 1 || number > kHighestChannel || !channels[static_cast<std::size_t>(number)])
-            fail(errors::BadFileNameOrNumber);
+            fail(errors::BadFileNameOrNumber, where);
         return *channels[static_cast<std::size_t>(number)];
     }
 
     // Closes the channel's files and frees it, leaving the target exactly as it was.
     void abandon(int number) noexcept { channels[static_cast<std::size_t>(number)].reset(); }
 
-    [[noreturn]] void abandonAndFail(int number, host::HostError error, FileStep step)
+    [[noreturn]] void abandonAndFail(int number, host::HostError error, FileStep step, SourcePlace where)
     {
         abandon(number);
-        fail(error, step);
+        fail(error, step, where);
     }
 
-    void flushDevice(int number, Channel& channel)
+    void flushDevice(int number, Channel& channel, SourcePlace where)
     {
         if (channel.pending.empty())
             return;
         if (const host::Failure failure = channel.device->write(channel.pending))
-            abandonAndFail(number, *failure, FileStep::WriteDevice);
+            abandonAndFail(number, *failure, FileStep::WriteDevice, where);
         channel.pending.clear();
     }
 
     // Writes the new content to a temporary file and puts it in the target's place.
-    void replace(int number, Channel& channel)
+    void replace(int number, Channel& channel, SourcePlace where)
     {
         auto replacement = host::ReplacementFile::create(std::move(*channel.directory), channel.targetName);
         if (!replacement)
-            abandonAndFail(number, replacement.error(), FileStep::Open);
+            abandonAndFail(number, replacement.error(), FileStep::Open, where);
         if (const host::Failure failure = replacement->write(channel.pending))
-            abandonAndFail(number, *failure, FileStep::WriteFile);
+            abandonAndFail(number, *failure, FileStep::WriteFile, where);
         if (channel.replaced)
             if (const host::Failure failure = replacement->keepAttributesOf(*channel.replaced))
-                abandonAndFail(number, *failure, FileStep::WriteFile);
+                abandonAndFail(number, *failure, FileStep::WriteFile, where);
         if (const host::Failure failure = replacement->commit())
-            abandonAndFail(number, *failure, FileStep::WriteFile);
+            abandonAndFail(number, *failure, FileStep::WriteFile, where);
     }
 };
 
@@ -102,52 +105,52 @@ bool OutputFiles::isOpen(int channel) const
     return channel >= 1 && channel <= kHighestChannel && m_impl->channels[static_cast<std::size_t>(channel)];
 }
 
-void OutputFiles::open(std::string_view name, int number)
+void OutputFiles::open(std::string_view name, int number, SourcePlace where)
 {
     if (name.empty() || number < 1 || number > kHighestChannel)
-        fail(errors::BadFileNameOrNumber);
+        fail(errors::BadFileNameOrNumber, where);
     if (isOpen(number))
-        fail(errors::FileAlreadyOpen);
+        fail(errors::FileAlreadyOpen, where);
     if (const auto refusal = checkOutputFileName(name))
-        fail(*refusal);
+        fail(*refusal, where);
     // There are no drive letters here, so a drive names a place that cannot be found.
     if (hasDrive(name))
-        fail(errors::PathNotFound);
+        fail(errors::PathNotFound, where);
 
     const LexicalPath path = resolveLexically(name);
     if (path.endsInSeparator || path.components.empty()) {
         // The name is a directory, or a path that does not exist.
         if (auto directory = host::Directory::open(joinComponents(path, path.components.size())); !directory)
-            fail(directory.error(), FileStep::Open);
-        fail(errors::PathFileAccessError);
+            fail(directory.error(), FileStep::Open, where);
+        fail(errors::PathFileAccessError, where);
     }
 
     auto directory = host::Directory::open(joinComponents(path, path.components.size() - 1));
     if (!directory)
-        fail(directory.error(), FileStep::Open);
+        fail(directory.error(), FileStep::Open, where);
     auto location = host::followLinks(std::move(*directory), path.components.back());
     if (!location)
-        fail(location.error(), FileStep::Open);
+        fail(location.error(), FileStep::Open, where);
 
     Channel channel;
     auto directoryId = location->directory.id();
     if (!directoryId)
-        fail(directoryId.error(), FileStep::Open);
+        fail(directoryId.error(), FileStep::Open, where);
     channel.identity = {*directoryId, location->name};
     for (const auto& other : m_impl->channels)
         if (other && other->identity == channel.identity)
-            fail(errors::FileAlreadyOpen);
+            fail(errors::FileAlreadyOpen, where);
 
     auto opened = location->directory.openForWriting(location->name);
     if (!opened)
-        fail(opened.error(), FileStep::Open);
+        fail(opened.error(), FileStep::Open, where);
     switch (opened->kind) {
-    case host::OpenedName::Kind::Directory: fail(errors::PathFileAccessError);
+    case host::OpenedName::Kind::Directory: fail(errors::PathFileAccessError, where);
     case host::OpenedName::Kind::Device: channel.device = std::move(opened->device); break;
     case host::OpenedName::Kind::RegularFile: channel.replaced = std::move(opened->file); [[fallthrough]];
     case host::OpenedName::Kind::Missing:
         if (const host::Failure failure = location->directory.mayCreateFiles())
-            fail(*failure, FileStep::Open);
+            fail(*failure, FileStep::Open, where);
         channel.directory = std::move(location->directory);
         channel.targetName = std::move(location->name);
         break;
@@ -157,9 +160,9 @@ void OutputFiles::open(std::string_view name, int number)
     m_impl->channels[static_cast<std::size_t>(number)] = std::move(channel);
 }
 
-void OutputFiles::write(int number, std::string_view bytes)
+void OutputFiles::write(int number, std::string_view bytes, SourcePlace where)
 {
-    Channel& channel = m_impl->openChannel(number);
+    Channel& channel = m_impl->openChannel(number, where);
     if (!channel.device) {
         channel.pending.append(bytes);
         return;
@@ -170,21 +173,21 @@ void OutputFiles::write(int number, std::string_view bytes)
         channel.pending.append(part);
         bytes.remove_prefix(part.size());
         if (channel.pending.size() == kBufferBytes)
-            m_impl->flushDevice(number, channel);
+            m_impl->flushDevice(number, channel, where);
     }
 }
 
-void OutputFiles::close(int number)
+void OutputFiles::close(int number, SourcePlace where)
 {
     if (!isOpen(number))
         return;
     Channel& channel = *m_impl->channels[static_cast<std::size_t>(number)];
     if (channel.device) {
-        m_impl->flushDevice(number, channel);
+        m_impl->flushDevice(number, channel, where);
         if (const host::Failure failure = channel.device->close())
-            m_impl->abandonAndFail(number, *failure, FileStep::WriteDevice);
+            m_impl->abandonAndFail(number, *failure, FileStep::WriteDevice, where);
     } else {
-        m_impl->replace(number, channel);
+        m_impl->replace(number, channel, where);
     }
     m_impl->abandon(number);
 }

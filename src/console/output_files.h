@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/file_names.h"
+#include "console/run_time_error.h"
 
 #include <memory>
 #include <string_view>
@@ -17,11 +18,12 @@ public:
     OutputFiles(const OutputFiles&) = delete;
     OutputFiles& operator=(const OutputFiles&) = delete;
 
-    void open(std::string_view name, int channel);
+    // A failure is raised at the given place, the statement that asked for the operation.
+    void open(std::string_view name, int channel, SourcePlace where = SourcePlace::current());
     // Appends the bytes exactly as given (line ends are the caller's).
-    void write(int channel, std::string_view bytes);
+    void write(int channel, std::string_view bytes, SourcePlace where = SourcePlace::current());
     // Writes out the buffer and closes; a channel that is not open is skipped.
-    void close(int channel);
+    void close(int channel, SourcePlace where = SourcePlace::current());
     // Closes every open channel as the program ends; never throws.
     void closeAll() noexcept;
     // Closes every open channel without writing anything out, so that each replaced file

@@ -19,11 +19,11 @@ constexpr int kErrorPauseMs = 300;
 constexpr int kErrorExitStatus = 1;
 
 // Runs the command interpreter and returns what it printed.
-std::string runInterpreter(const std::vector<std::string>& arguments)
+std::string runInterpreter(const std::vector<std::string>& arguments, SourcePlace where)
 {
     auto output = host::runCaptured(arguments);
     if (!output)
-        throw RunTimeError(errorNumberFor(output.error(), FileStep::StartProgram));
+        throw RunTimeError(errorNumberFor(output.error(), FileStep::StartProgram), where);
     return std::move(*output);
 }
 
@@ -42,24 +42,24 @@ bool isChangeDirectoryQuery(std::string_view commandLine)
 // system the program was made for. Without COMSPEC (the normal case here) "cd" is
 // answered directly with the current directory, and any other command line goes to the
 // host's own command interpreter. Either way the output is shown on the graphics screen.
-void Console::runCommand(std::string_view commandLine)
+void Console::runCommand(std::string_view commandLine, SourcePlace where)
 {
     if (commandLine.size() > kLongestCommandLine)
-        throw RunTimeError(errors::IllegalFunctionCall);
+        throw RunTimeError(errors::IllegalFunctionCall, where);
 
     std::string output;
     if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
-        output = runInterpreter({comspec, "/C", std::string(commandLine)});
+        output = runInterpreter({comspec, "/C", std::string(commandLine)}, where);
     } else if (isChangeDirectoryQuery(commandLine)) {
         auto current = host::currentDirectory();
         if (!current)
-            throw RunTimeError(errors::IllegalFunctionCall);
+            throw RunTimeError(errors::IllegalFunctionCall, where);
         output = *current + "\n";
     } else {
-        output = runInterpreter(host::hostShellArguments(commandLine));
+        output = runInterpreter(host::hostShellArguments(commandLine), where);
     }
 
-    m_screen.requireMode();
+    m_screen.requireMode(where);
     std::string line;
     for (char c : output) {
         if (c == '\n') {

@@ -40,10 +40,10 @@ void TextScreen::setMode(ScreenMode mode)
     m_frameChanged = true;
 }
 
-void TextScreen::requireMode() const
+void TextScreen::requireMode(SourcePlace where) const
 {
     if (!m_mode)
-        throw RunTimeError(errors::IllegalFunctionCall);
+        throw RunTimeError(errors::IllegalFunctionCall, where);
 }
 
 void TextScreen::placeTextPosition(int row, int column)

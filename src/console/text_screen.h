@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/frame.h"
+#include "console/run_time_error.h"
 #include "console/screen_mode.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ public:
     // Resets the display to the mode: the frame cleared, its palette, text colour 15,
     // text position 1, 1. Setting the current mode again changes nothing.
     void setMode(ScreenMode mode);
-    // Throws run-time error 5 while no mode is set.
-    void requireMode() const;
+    // Throws run-time error 5, raised at the given place, while no mode is set.
+    void requireMode(SourcePlace where = SourcePlace::current()) const;
 
     std::optional<ScreenMode> mode() const { return m_mode; }
     const ModeGeometry& geometry() const { return m_geometry; }
