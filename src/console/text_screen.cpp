@@ -2,27 +2,12 @@
 
 #include "console/font_tables.h"
 #include "console/run_time_error.h"
+#include "console/vga_palette.h"
 
 #include <algorithm>
 #include <cstddef>
 
 namespace sprite {
-
-namespace {
-
-Palette paletteFor(ScreenMode mode)
-{
-    Palette palette{};
-    const int entries = mode == ScreenMode::Screen13 ? 256 : 16;
-    for (int i = 0; i < entries; ++i) {
-        palette[static_cast<std::size_t>(i)] = Rgb{widenDacValue(kVgaPalette6Bit[static_cast<std::size_t>(3 * i)]),
-                                                   widenDacValue(kVgaPalette6Bit[static_cast<std::size_t>(3 * i + 1)]),
-                                                   widenDacValue(kVgaPalette6Bit[static_cast<std::size_t>(3 * i + 2)])};
-    }
-    return palette;
-}
-
-} // namespace
 
 void TextScreen::setMode(ScreenMode mode)
 {
@@ -33,7 +18,7 @@ void TextScreen::setMode(ScreenMode mode)
     m_frame.widthPx = m_geometry.widthPx;
     m_frame.heightPx = m_geometry.heightPx;
     m_frame.pixels.assign(static_cast<std::size_t>(m_geometry.widthPx * m_geometry.heightPx), 0);
-    m_palette = paletteFor(mode);
+    m_palette = vgaPalette(mode);
     m_textColour = 15;
     m_textRow = 1;
     m_textColumn = 1;

@@ -12,6 +12,11 @@ struct GridSize {
     friend bool operator==(const GridSize&, const GridSize&) = default;
 };
 
+// The sizes a sprite can have, in cells: what the grid-size chooser allows.
+inline constexpr int kMinSpriteSide = 2;
+inline constexpr int kMaxSpriteWidth = 55;
+inline constexpr int kMaxSpriteHeight = 22;
+
 // The picture being made: a cell per (x, y) with x from 0 to width and y from 0 to
 // height; row 0 and column 0 exist but are never used. Every cell starts at 0.
 struct Sprite {

@@ -1,0 +1,284 @@
+#include "export/export_reader.h"
+
+#include <cctype>
+#include <optional>
+#include <vector>
+
+namespace sprite {
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A value or size is shown in a message at most this long, so that a line of garbage
+// does not become a screenful of message.
+constexpr std::size_t kShownTokenLength = 24;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string shown(std::string_view token)
+{
+    if (token.size() <= kShownTokenLength)
+        return "\"" + std::string(token) + "\"";
+    return "\"" + std::string(token.substr(0, kShownTokenLength)) + "...\"";
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// A decimal number that holds a whole value, as a person might write one: "12", " 012",
+// "+12", "12.0". Anything else, or a value above 999, gives nullopt; no sprite value or
+// size comes near that bound, so the callers' range checks refuse it all the same.
+std::optional<int> wholeNumber(std::string_view token)
+{
+    const bool negative = token.starts_with('-');
+    if (token.starts_with('+') || negative)
+        token.remove_prefix(1);
+    const std::size_t point = token.find('.');
+    std::string_view whole = token.substr(0, point);
+    const std::string_view fraction = point == std::string_view::npos ? std::string_view{} : token.substr(point + 1);
+    if (whole.empty() && fraction.empty())
+        return std::nullopt;
+    for (char c : whole)
+        if (!isDigit(c))
+            return std::nullopt;
+    for (char c : fraction)
+        if (c != '0')
+            return std::nullopt;
+    while (whole.size() > 1 && whole.front() == '0')
+        whole.remove_prefix(1);
+    if (whole.size() > 3)
+        return std::nullopt;
+    int value = 0;
+    for (char c : whole)
+        value = value * 10 + (c - '0');
+    // "-0" is 0; every other negative number is out of range.
+    if (negative && value != 0)
+        return std::nullopt;
+    return value;
+}
+
+// The text of a statement after its keyword, with a trailing comment cut off.
+std::string_view withoutComment(std::string_view text)
+{
+    const std::size_t quote = text.find('\'');
+    return trimmed(text.substr(0, quote));
+}
+
+struct DataValue {
+    int line;
+    std::string_view token;
+};
+
+class Reader {
+public:
+    SpriteFileResult read(std::string_view bytes);
+
+private:
+    std::optional<FileRefusal> readLine(int line, std::string_view text);
+    std::optional<FileRefusal> readScreen(int line, std::string_view rest);
+    std::optional<FileRefusal> readDim(int line, std::string_view rest);
+    void readData(int line, std::string_view rest);
+    SpriteFileResult finish(int lastLine);
+
+    int m_screenLine = 0;
+    ScreenMode m_mode = ScreenMode::Screen13;
+    int m_dimLine = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<DataValue> m_values;
+};
+
+SpriteFileResult Reader::read(std::string_view bytes)
+{
+    if (bytes.size() > kMaxSpriteFileBytes)
+        return FileRefusal{0, "larger than 64 KiB, which no sprite file is"};
+    if (bytes.starts_with(kByteOrderMark))
+        bytes.remove_prefix(kByteOrderMark.size());
+
+    int line = 0;
+    while (!bytes.empty()) {
+        ++line;
+        const std::size_t end = bytes.find('\n');
+        std::string_view text = bytes.substr(0, end);
+        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        if (text.ends_with('\r'))
+            text.remove_suffix(1);
+        for (char c : text) {
+            const auto byte = static_cast<unsigned char>(c);
+            if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                return FileRefusal{line, std::string("not a text file: it holds the byte 0x") + kHex[byte >> 4] +
+                                             kHex[byte & 0xF]};
+            }
+        }
+        if (auto refusal = readLine(line, text))
+            return *refusal;
+    }
+    return finish(line);
+}
+
+std::optional<FileRefusal> Reader::readLine(int line, std::string_view text)
+{
+    text = trimmed(text);
+    std::size_t keywordLength = 0;
+    while (keywordLength < text.size() && isLetter(text[keywordLength]))
+        ++keywordLength;
+    const std::string_view keyword = text.substr(0, keywordLength);
+    const std::string_view rest = text.substr(keywordLength);
+    // A name such as "data_1" or "dim.size" is no keyword; "DATA5" is DATA and 5.
+    if (!rest.empty() && (rest.front() == '_' || rest.front() == '.'))
+        return std::nullopt;
+
+    if (equalsIgnoringCase(keyword, "SCREEN"))
+        return readScreen(line, rest);
+    if (equalsIgnoringCase(keyword, "DIM"))
+        return readDim(line, rest);
+    if (equalsIgnoringCase(keyword, "DATA"))
+        readData(line, rest);
+    // Comments, blank lines and the loader's statements say nothing about the sprite.
+    return std::nullopt;
+}
+
+std::optional<FileRefusal> Reader::readScreen(int line, std::string_view rest)
+{
+    if (m_screenLine != 0)
+        return FileRefusal{line, "a second SCREEN line; the first is line " + std::to_string(m_screenLine)};
+    const std::string_view argument = withoutComment(rest);
+    const std::optional<int> number = wholeNumber(argument);
+    if (argument.empty())
+        return FileRefusal{line, "SCREEN without a mode; it must be SCREEN 13 or SCREEN 12"};
+    if (number == 13)
+        m_mode = ScreenMode::Screen13;
+    else if (number == 12)
+        m_mode = ScreenMode::Screen12;
+    else
+        return FileRefusal{line, "SCREEN " + std::string(argument.substr(0, kShownTokenLength)) +
+                                     " is not a mode of this program; it must be SCREEN 13 or SCREEN 12"};
+    m_screenLine = line;
+    return std::nullopt;
+}
+
+std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
+{
+    if (m_dimLine != 0)
+        return FileRefusal{line, "a second DIM line; the first is line " + std::to_string(m_dimLine)};
+    const FileRefusal malformed{line, "the DIM line must give the array and its size, as in DIM pic( 3 , 2 )"};
+
+    std::string_view text = trimmed(rest);
+    // The array's name: a letter, then letters, digits, "_" or ".", and perhaps a type
+    // suffix. The comment in the file invites renaming it.
+    std::size_t nameLength = 0;
+    while (nameLength < text.size() &&
+           (isLetter(text[nameLength]) ||
+            (nameLength > 0 && (isDigit(text[nameLength]) || text[nameLength] == '_' || text[nameLength] == '.'))))
+        ++nameLength;
+    if (nameLength == 0)
+        return malformed;
+    if (nameLength < text.size() && std::string_view("%&!#").find(text[nameLength]) != std::string_view::npos)
+        ++nameLength;
+    text = trimmed(text.substr(nameLength));
+    if (!text.starts_with('('))
+        return malformed;
+    const std::size_t close = text.find(')');
+    if (close == std::string_view::npos)
+        return malformed;
+    const std::string_view sizes = text.substr(1, close - 1);
+    const std::string_view after = trimmed(text.substr(close + 1));
+    if (!after.empty() && !after.starts_with('\''))
+        return malformed;
+    const std::size_t comma = sizes.find(',');
+    if (comma == std::string_view::npos)
+        return malformed;
+    const std::string_view widthText = trimmed(sizes.substr(0, comma));
+    const std::string_view heightText = trimmed(sizes.substr(comma + 1));
+    const std::optional<int> width = wholeNumber(widthText);
+    const std::optional<int> height = wholeNumber(heightText);
+    if (!width || !height || *width < kMinSpriteSide || *width > kMaxSpriteWidth || *height < kMinSpriteSide ||
+        *height > kMaxSpriteHeight)
+        return FileRefusal{line, "the size " + std::string(widthText.substr(0, kShownTokenLength)) + " x " +
+                                     std::string(heightText.substr(0, kShownTokenLength)) +
+                                     " is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"};
+    m_dimLine = line;
+    m_width = *width;
+    m_height = *height;
+    return std::nullopt;
+}
+
+void Reader::readData(int line, std::string_view rest)
+{
+    std::string_view values = rest.substr(0, rest.find('\''));
+    for (;;) {
+        const std::size_t comma = values.find(',');
+        m_values.push_back({line, trimmed(values.substr(0, comma))});
+        if (comma == std::string_view::npos)
+            break;
+        values.remove_prefix(comma + 1);
+    }
+}
+
+SpriteFileResult Reader::finish(int lastLine)
+{
+    const int endLine = lastLine == 0 ? 1 : lastLine;
+    if (m_screenLine == 0)
+        return FileRefusal{endLine, "the file ends without a SCREEN line; it needs SCREEN 13 or SCREEN 12"};
+    if (m_dimLine == 0)
+        return FileRefusal{endLine, "the file ends without a DIM line giving the size, as in DIM pic( 3 , 2 )"};
+
+    const std::size_t needed = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
+    const std::string size = std::to_string(m_width) + " x " + std::to_string(m_height);
+    if (m_values.size() < needed) {
+        const int line = m_values.empty() ? endLine : m_values.back().line;
+        return FileRefusal{line, "the DATA hold " + std::to_string(m_values.size()) + " values; a " + size +
+                                     " sprite needs " + std::to_string(needed)};
+    }
+    if (m_values.size() > needed)
+        return FileRefusal{m_values[needed].line, "the DATA hold " + std::to_string(m_values.size()) +
+                                                      " values, more than the " + std::to_string(needed) +
+                                                      " of a " + size + " sprite"};
+
+    const int highest = geometryOf(m_mode).highestColour;
+    SpriteFile file{m_mode, Sprite::create(static_cast<float>(m_width), static_cast<float>(m_height))};
+    std::size_t next = 0;
+    for (int y = 1; y <= m_height; ++y)
+        for (int x = 1; x <= m_width; ++x) {
+            const DataValue& value = m_values[next++];
+            const std::optional<int> colour = wholeNumber(value.token);
+            if (!colour || *colour > highest)
+                return FileRefusal{value.line, "the value " + shown(value.token) +
+                                                   " is not a whole number from 0 to " + std::to_string(highest)};
+            file.sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(*colour));
+        }
+    return file;
+}
+
+} // namespace
+
+std::string describeRefusal(std::string_view fileName, const FileRefusal& refusal)
+{
+    std::string text(fileName);
+    if (refusal.line > 0)
+        text += ":" + std::to_string(refusal.line);
+    return text + ": " + refusal.reason;
+}
+
+SpriteFileResult readExportedFile(std::string_view bytes) { return Reader().read(bytes); }
+
+} // namespace sprite

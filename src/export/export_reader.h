@@ -1,0 +1,44 @@
+#pragma once
+
+#include "console/screen_mode.h"
+#include "editor/sprite.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace sprite {
+
+// No sprite file comes near this: the largest, 55 x 22 cells of 255, is under 8 KiB.
+inline constexpr std::size_t kMaxSpriteFileBytes = 64 * 1024;
+
+// A sprite as a file holds it: the mode it was made in and its cells.
+struct SpriteFile {
+    ScreenMode mode = ScreenMode::Screen13;
+    Sprite sprite;
+};
+
+// Why a file was refused: the line it concerns (counted from 1), or 0 for the file as a
+// whole, and what is wrong.
+struct FileRefusal {
+    int line = 0;
+    std::string reason;
+
+    friend bool operator==(const FileRefusal&, const FileRefusal&) = default;
+};
+
+using SpriteFileResult = std::variant<SpriteFile, FileRefusal>;
+
+// "FILE:LINE: reason", or "FILE: reason" for the file as a whole.
+std::string describeRefusal(std::string_view fileName, const FileRefusal& refusal);
+
+// Reads the exported BASIC file from its bytes. It takes what the export writer writes
+// and what a person plausibly makes of it by hand: LF or CR LF line ends, a missing last
+// line end, extra blanks and tabs, keywords in any case, blank and comment lines anywhere,
+// the array renamed, values with or without blanks around them and spread over DATA
+// lines in any way. The SCREEN line gives the mode, the DIM line the size and the DATA
+// values the cells row by row; every other statement is the loader's and is skipped.
+SpriteFileResult readExportedFile(std::string_view bytes);
+
+} // namespace sprite

@@ -1,0 +1,298 @@
+#include "export/png_picture.h"
+
+#include "console/vga_palette.h"
+
+#include <png.h>
+
+#include <array>
+#include <csetjmp>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace sprite {
+
+namespace {
+
+// libpng reports errors by a long jump back to the setjmp of the call that started the
+// work. Everything that work changes lives in these records, reached through a pointer,
+// so no local variable of the jumping function is left with an indeterminate value, and
+// no C++ object with a destructor is skipped by the jump.
+struct ReadState {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::size_t offset = 0;
+    int scale = 1;
+    char message[160] = {};
+    bool sizeRefused = false;
+    png_uint_32 widthPx = 0;
+    png_uint_32 heightPx = 0;
+    bool indexed = false;
+    std::array<Rgb, 256> palette{};
+    std::array<std::uint8_t, 256> paletteAlpha{};
+    int paletteSize = 0;
+    std::vector<std::uint8_t> samples;
+    std::vector<png_bytep> rows;
+};
+
+struct WriteState {
+    std::string bytes;
+    std::vector<std::uint8_t> row;
+    char message[160] = {};
+};
+
+template <typename State>
+void keepMessage(png_structp png, png_const_charp message)
+{
+    auto* state = static_cast<State*>(png_get_error_ptr(png));
+    std::strncpy(state->message, message ? message : "", sizeof state->message - 1);
+}
+
+template <typename State>
+[[noreturn]] void onError(png_structp png, png_const_charp message)
+{
+    keepMessage<State>(png, message);
+    png_longjmp(png, 1);
+}
+
+void onWarning(png_structp, png_const_charp) {}
+
+void readFromMemory(png_structp png, png_bytep out, std::size_t length)
+{
+    auto* state = static_cast<ReadState*>(png_get_io_ptr(png));
+    if (length > state->size - state->offset)
+        png_error(png, "the file ends early");
+    std::memcpy(out, state->data + state->offset, length);
+    state->offset += length;
+}
+
+void writeToMemory(png_structp png, png_bytep data, std::size_t length)
+{
+    auto* state = static_cast<WriteState*>(png_get_io_ptr(png));
+    state->bytes.append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp) {}
+
+std::string sizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx, int scale)
+{
+    const std::string picture = "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels";
+    if (scale == 1)
+        return picture + "; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell";
+    const std::string cell = std::to_string(scale) + " x " + std::to_string(scale);
+    return picture + "; at a scale of " + std::to_string(scale) + " it must be whole cells of " + cell +
+           " pixels, 2 to 55 cells wide and 2 to 22 high";
+}
+
+// Returns true with the samples read, or false with state.message or state.sizeRefused
+// set. Only C records are changed here, so the jump leaves nothing half-done.
+bool decode(png_structp png, png_infop info, ReadState& state)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+
+    png_set_read_fn(png, &state, readFromMemory);
+    // Bounds libpng's own allocations: no ancillary chunk of a sprite picture needs more.
+    png_set_chunk_malloc_max(png, 256 * 1024);
+    png_set_chunk_cache_max(png, 128);
+    png_set_user_limits(png, static_cast<png_uint_32>(kMaxSpriteWidth * kMaxPictureScale),
+                        static_cast<png_uint_32>(kMaxSpriteHeight * kMaxPictureScale));
+    png_read_info(png, info);
+
+    state.widthPx = png_get_image_width(png, info);
+    state.heightPx = png_get_image_height(png, info);
+    const auto scale = static_cast<png_uint_32>(state.scale);
+    if (state.widthPx % scale != 0 || state.heightPx % scale != 0 ||
+        state.widthPx / scale < static_cast<png_uint_32>(kMinSpriteSide) ||
+        state.heightPx / scale < static_cast<png_uint_32>(kMinSpriteSide) ||
+        state.widthPx / scale > static_cast<png_uint_32>(kMaxSpriteWidth) ||
+        state.heightPx / scale > static_cast<png_uint_32>(kMaxSpriteHeight)) {
+        state.sizeRefused = true;
+        return false;
+    }
+
+    const png_byte colourType = png_get_color_type(png, info);
+    state.indexed = colourType == PNG_COLOR_TYPE_PALETTE;
+    if (state.indexed) {
+        png_colorp entries = nullptr;
+        int count = 0;
+        if (!png_get_PLTE(png, info, &entries, &count))
+            png_error(png, "a palette image without a palette");
+        state.paletteSize = count;
+        for (int i = 0; i < count; ++i)
+            state.palette[static_cast<std::size_t>(i)] = Rgb{entries[i].red, entries[i].green, entries[i].blue};
+        state.paletteAlpha.fill(255);
+        png_bytep alpha = nullptr;
+        int alphaCount = 0;
+        if (png_get_tRNS(png, info, &alpha, &alphaCount, nullptr))
+            for (int i = 0; i < alphaCount && i < 256; ++i)
+                state.paletteAlpha[static_cast<std::size_t>(i)] = alpha[i];
+        // One byte a pixel, whatever the bit depth.
+        png_set_packing(png);
+    } else {
+        // Everything else becomes 8-bit RGBA: low-depth grey widened, a tRNS colour made
+        // alpha, 16-bit samples scaled with rounding, grey repeated into RGB.
+        png_set_expand(png);
+        png_set_scale_16(png);
+        if ((colourType & PNG_COLOR_MASK_COLOR) == 0)
+            png_set_gray_to_rgb(png);
+        if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && !png_get_valid(png, info, PNG_INFO_tRNS))
+            png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != state.widthPx * (state.indexed ? 1u : 4u))
+        png_error(png, "an unexpected sample layout");
+    state.samples.resize(rowBytes * state.heightPx);
+    state.rows.resize(state.heightPx);
+    for (png_uint_32 y = 0; y < state.heightPx; ++y)
+        state.rows[y] = state.samples.data() + y * rowBytes;
+    png_read_image(png, state.rows.data());
+    // Reads to the end chunk, so a file cut short after its image data is refused too.
+    png_read_end(png, nullptr);
+    return true;
+}
+
+bool encode(png_structp png, png_infop info, WriteState& state, ScreenMode mode, const Sprite& sprite, int scale)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+
+    png_set_write_fn(png, &state, writeToMemory, flushNothing);
+    const int columns = toInteger(sprite.width);
+    const int rows = toInteger(sprite.height);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(columns * scale), static_cast<png_uint_32>(rows * scale), 8,
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const Palette palette = vgaPalette(mode);
+    const int entries = geometryOf(mode).highestColour + 1;
+    std::array<png_color, 256> colours{};
+    for (int i = 0; i < entries; ++i) {
+        const Rgb& c = palette[static_cast<std::size_t>(i)];
+        colours[static_cast<std::size_t>(i)] = png_color{c.r, c.g, c.b};
+    }
+    png_set_PLTE(png, info, colours.data(), entries);
+    png_write_info(png, info);
+
+    state.row.resize(static_cast<std::size_t>(columns * scale));
+    for (int y = 1; y <= rows; ++y) {
+        for (int x = 1; x <= columns; ++x) {
+            const auto colour = static_cast<std::uint8_t>(toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y))));
+            std::memset(state.row.data() + (x - 1) * scale, colour, static_cast<std::size_t>(scale));
+        }
+        for (int i = 0; i < scale; ++i)
+            png_write_row(png, state.row.data());
+    }
+    png_write_end(png, nullptr);
+    return true;
+}
+
+int squaredDistance(const Rgb& a, const Rgb& b)
+{
+    const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return dr * dr + dg * dg + db * db;
+}
+
+} // namespace
+
+PictureResult readPng(std::string_view bytes, int scale)
+{
+    if (bytes.size() > kMaxPictureFileBytes)
+        return FileRefusal{0, "larger than 1 MiB, which no sprite picture is"};
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
+        return FileRefusal{0, "not a PNG picture"};
+
+    ReadState state;
+    state.data = reinterpret_cast<const unsigned char*>(bytes.data());
+    state.size = bytes.size();
+    state.scale = scale;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError<ReadState>, onWarning);
+    if (!png)
+        return FileRefusal{0, "out of memory"};
+    png_infop info = png_create_info_struct(png);
+    const bool decoded = info && decode(png, info, state);
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (!decoded) {
+        if (state.sizeRefused)
+            return FileRefusal{0, sizeRefusal(state.widthPx, state.heightPx, scale)};
+        return FileRefusal{0, std::string("a broken PNG picture: ") + state.message};
+    }
+
+    Picture picture;
+    picture.widthPx = static_cast<int>(state.widthPx);
+    picture.heightPx = static_cast<int>(state.heightPx);
+    picture.pixels.resize(static_cast<std::size_t>(picture.widthPx) * static_cast<std::size_t>(picture.heightPx));
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
+        PicturePixel& pixel = picture.pixels[i];
+        if (state.indexed) {
+            const std::uint8_t index = state.samples[i];
+            // libpng refuses an index beyond the palette unless it was told to check
+            // nothing; a missing entry is black, as decoders show it.
+            if (index < state.paletteSize)
+                pixel.colour = state.palette[index];
+            pixel.alpha = state.paletteAlpha[index];
+            pixel.paletteIndex = index;
+        } else {
+            const std::uint8_t* rgba = &state.samples[4 * i];
+            pixel.colour = Rgb{rgba[0], rgba[1], rgba[2]};
+            pixel.alpha = rgba[3];
+        }
+    }
+    return picture;
+}
+
+int nearestColour(Rgb colour, ScreenMode mode)
+{
+    const Palette palette = vgaPalette(mode);
+    const int highest = geometryOf(mode).highestColour;
+    int best = 0;
+    int bestDistance = squaredDistance(colour, palette[0]);
+    for (int i = 1; i <= highest && bestDistance > 0; ++i) {
+        const int distance = squaredDistance(colour, palette[static_cast<std::size_t>(i)]);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+Sprite spriteFromPicture(const Picture& picture, ScreenMode mode, int scale)
+{
+    const int columns = picture.widthPx / scale;
+    const int rows = picture.heightPx / scale;
+    Sprite sprite = Sprite::create(static_cast<float>(columns), static_cast<float>(rows));
+    const Palette vga = vgaPalette(ScreenMode::Screen13);
+    const int highest = geometryOf(mode).highestColour;
+    for (int y = 1; y <= rows; ++y)
+        for (int x = 1; x <= columns; ++x) {
+            const PicturePixel& pixel = picture.at((x - 1) * scale, (y - 1) * scale);
+            int colour = 0;
+            if (pixel.alpha == 0)
+                colour = 0;
+            else if (pixel.paletteIndex >= 0 && pixel.paletteIndex <= highest &&
+                     pixel.colour == vga[static_cast<std::size_t>(pixel.paletteIndex)])
+                colour = pixel.paletteIndex;
+            else
+                colour = nearestColour(pixel.colour, mode);
+            sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(colour));
+        }
+    return sprite;
+}
+
+std::string writePng(ScreenMode mode, const Sprite& sprite, int scale)
+{
+    WriteState state;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError<WriteState>, onWarning);
+    if (!png)
+        throw std::bad_alloc();
+    png_infop info = png_create_info_struct(png);
+    const bool encoded = info && encode(png, info, state, mode, sprite, scale);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    if (!encoded)
+        throw std::runtime_error(std::string("cannot make the PNG picture: ") + state.message);
+    return std::move(state.bytes);
+}
+
+} // namespace sprite

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "console/frame.h"
+#include "console/screen_mode.h"
+#include "editor/sprite.h"
+#include "export/export_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace sprite {
+
+// A picture at the largest scale and in the richest form still stays far below this.
+inline constexpr std::size_t kMaxPictureFileBytes = 1024 * 1024;
+// The largest number of pixels a cell may take in a picture, across and down.
+inline constexpr int kMaxPictureScale = 64;
+
+// One pixel of a PNG picture, widened to 8 bits a channel. A pixel of a palette image
+// keeps its palette number as well.
+struct PicturePixel {
+    Rgb colour;
+    std::uint8_t alpha = 255;
+    int paletteIndex = -1; // -1 for a grey or RGB image
+};
+
+struct Picture {
+    int widthPx = 0;
+    int heightPx = 0;
+    std::vector<PicturePixel> pixels; // row by row from the top
+
+    const PicturePixel& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * widthPx + x)]; }
+};
+
+using PictureResult = std::variant<Picture, FileRefusal>;
+
+// Reads a PNG file from its bytes: palette, grey, grey with alpha, RGB and RGBA images of
+// every bit depth, interlaced or not. The picture must be whole cells of scale x scale
+// pixels and 2 to 55 cells wide and 2 to 22 high; a broken, truncated or oversized file is
+// refused with the reason. Refusals are about the file as a whole (line 0).
+PictureResult readPng(std::string_view bytes, int scale = 1);
+
+// The colour number of the mode, from 0 to its highest colour, whose palette entry is
+// nearest to the colour: the lowest-numbered exact match, or else the entry at the
+// smallest Euclidean distance in 8-bit RGB, the lowest number winning a tie.
+int nearestColour(Rgb colour, ScreenMode mode);
+
+// The sprite a picture shows in the mode, a cell taking its colour from its top-left
+// pixel. A pixel of a palette image whose entry is the VGA palette's entry of the same
+// number, within the mode, keeps that number, so colours that look alike (0 and 16, 15
+// and 31) stay apart; every other pixel is mapped by its colour, and a fully transparent
+// pixel gives 0.
+Sprite spriteFromPicture(const Picture& picture, ScreenMode mode, int scale = 1);
+
+// The sprite as an indexed PNG whose palette is the mode's (256 or 16 entries of the VGA
+// palette, all opaque), each cell scale x scale pixels.
+std::string writePng(ScreenMode mode, const Sprite& sprite, int scale = 1);
+
+} // namespace sprite

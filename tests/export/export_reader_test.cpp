@@ -1,0 +1,194 @@
+#include "export/export_reader.h"
+#include "export/export_writer.h"
+#include "support/exported_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sprite {
+
+void PrintTo(const FileRefusal& refusal, std::ostream* out) { *out << refusal.line << ": " << refusal.reason; }
+
+namespace {
+
+const std::string kSaved = test::exportedThreeByTwo("DATA 255 , 40 , 7 ");
+
+// The cells of a sprite row by row, for comparing laid out like the picture.
+std::vector<std::vector<int>> rowsOf(const Sprite& sprite)
+{
+    std::vector<std::vector<int>> rows;
+    for (float y = 1; y <= sprite.height; ++y) {
+        rows.emplace_back();
+        for (float x = 1; x <= sprite.width; ++x)
+            rows.back().push_back(toInteger(sprite.cell(x, y)));
+    }
+    return rows;
+}
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The lines of a file, each followed by a CR LF.
+std::string crlfLines(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+struct GoodCase {
+    const char* name;
+    std::string bytes;
+};
+
+TEST(ExportReader, ReadsTheSavedFileAndEveryPlausibleHandEdit)
+{
+    const std::vector<GoodCase> cases = {
+        {"as saved", kSaved},
+        {"LF line ends", replaced(kSaved, "\r\n", "\n")},
+        {"no last line end", kSaved.substr(0, kSaved.size() - 2)},
+        {"lower-case keywords", replaced(replaced(replaced(kSaved, "SCREEN", "screen"), "DATA", "data"), "DIM", "Dim")},
+        {"values without blanks", replaced(replaced(kSaved, "DATA 5 , 0 , 12 ", "DATA 5,0,12"), "DATA 255 , 40 , 7 ",
+                                           "DATA255,40,7")},
+        {"extra blanks and tabs", replaced(replaced(kSaved, "DATA 5 , 0 , 12 ", "\t DATA   5 ,\t0 ,  12   "),
+                                           "SCREEN 13", "  SCREEN   13")},
+        {"blank and comment lines anywhere",
+         "\r\n' my sword\r\nREM drawn for level 2\r\n" + replaced(kSaved, "DATA 255", "\r\n  ' bottom row\r\nDATA 255") +
+             "\r\n\r\n"},
+        {"a trailing comment on a DATA line", replaced(kSaved, "DATA 5 , 0 , 12 ", "DATA 5 , 0 , 12 ' top row")},
+        {"the array renamed", replaced(replaced(kSaved, "pic(", "sword("), "pic'", "sword'")},
+        {"DIM without blanks", replaced(kSaved, "DIM pic( 3 , 2 )", "DIM pic(3,2)")},
+        {"values spread over other DATA lines",
+         replaced(replaced(kSaved, "DATA 5 , 0 , 12 \r\n", "DATA 5\r\nDATA 0 , 12 , 255\r\n"), "DATA 255 , 40 , 7 ",
+                  "DATA 40 , 7")},
+        {"numbers written as 012 and 7.0", replaced(kSaved, "DATA 5 , 0 , 12 ", "DATA 5 , 00 , 012.0")},
+        {"a byte order mark", "\xEF\xBB\xBF" + kSaved},
+        {"SCREEN after the DATA", "DATA 5 , 0 , 12 \r\nDATA 255 , 40 , 7 \r\nDIM pic(3, 2)\r\nSCREEN 13\r\n"},
+        {"only what the reader needs", "SCREEN 13\nDATA 5,0,12,255,40,7\nDIM pic(3,2)\n"},
+        {"non-ASCII text in a comment", "' drawn by Jos\xC3\xA9\r\n" + kSaved},
+    };
+    for (const GoodCase& c : cases) {
+        const SpriteFileResult result = readExportedFile(c.bytes);
+        const auto* file = std::get_if<SpriteFile>(&result);
+        if (!file) {
+            ADD_FAILURE() << c.name << ": refused with " << describeRefusal("f", std::get<FileRefusal>(result));
+            continue;
+        }
+        EXPECT_EQ(file->mode, ScreenMode::Screen13) << c.name;
+        EXPECT_EQ(rowsOf(file->sprite), (std::vector<std::vector<int>>{
+                                            {5, 0, 12},
+                                            {255, 40, 7},
+                                        }))
+            << c.name;
+    }
+}
+
+TEST(ExportReader, TheScreenLineGivesTheMode)
+{
+    const std::string screen12 = crlfLines({"SCREEN 12 '640/480/16 graphics mode.", "DATA 0 , 15 ", "DATA 15 , 3 ",
+                                            "DIM pic( 2 , 2 ) 'loading the sprite into an array:"});
+    const SpriteFileResult result = readExportedFile(screen12);
+    ASSERT_TRUE(std::holds_alternative<SpriteFile>(result)) << std::get<FileRefusal>(result).reason;
+    const SpriteFile& file = std::get<SpriteFile>(result);
+    EXPECT_EQ(file.mode, ScreenMode::Screen12);
+    EXPECT_EQ(rowsOf(file.sprite), (std::vector<std::vector<int>>{
+                                       {0, 15},
+                                       {15, 3},
+                                   }));
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string bytes;
+    FileRefusal refusal;
+};
+
+TEST(ExportReader, RefusesWithTheLineAndWhatIsWrong)
+{
+    const std::string dim = "DIM pic( 3 , 2 )";
+    const std::vector<RefusalCase> cases = {
+        {"no SCREEN line", replaced(kSaved, "SCREEN 13 '320/200/256 graphics mode.\r\n", ""),
+         {18, "the file ends without a SCREEN line; it needs SCREEN 13 or SCREEN 12"}},
+        {"an empty file", "", {1, "the file ends without a SCREEN line; it needs SCREEN 13 or SCREEN 12"}},
+        {"another mode", replaced(kSaved, "SCREEN 13", "SCREEN 7"),
+         {1, "SCREEN 7 is not a mode of this program; it must be SCREEN 13 or SCREEN 12"}},
+        {"SCREEN without a mode", replaced(kSaved, "SCREEN 13 ", "SCREEN "),
+         {1, "SCREEN without a mode; it must be SCREEN 13 or SCREEN 12"}},
+        {"a second SCREEN line", kSaved + "SCREEN 12\r\n", {20, "a second SCREEN line; the first is line 1"}},
+        {"no DIM line", replaced(kSaved, dim, "REM"),
+         {19, "the file ends without a DIM line giving the size, as in DIM pic( 3 , 2 )"}},
+        {"a DIM line without sizes", replaced(kSaved, dim, "DIM pic"),
+         {8, "the DIM line must give the array and its size, as in DIM pic( 3 , 2 )"}},
+        {"a DIM line with one size", replaced(kSaved, dim, "DIM pic(3)"),
+         {8, "the DIM line must give the array and its size, as in DIM pic( 3 , 2 )"}},
+        {"a second DIM line", kSaved + "DIM other(2, 2)\r\n", {20, "a second DIM line; the first is line 8"}},
+        {"too wide", replaced(kSaved, dim, "DIM pic( 56 , 2 )"),
+         {8, "the size 56 x 2 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+        {"too high", replaced(kSaved, dim, "DIM pic( 3 , 23 )"),
+         {8, "the size 3 x 23 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+        {"too narrow", replaced(kSaved, dim, "DIM pic( 1 , 2 )"),
+         {8, "the size 1 x 2 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+        {"a size that is no number", replaced(kSaved, dim, "DIM pic( w , 2 )"),
+         {8, "the size w x 2 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+        {"too few values", replaced(kSaved, "DATA 255 , 40 , 7 ", "DATA 255 , 40"),
+         {3, "the DATA hold 5 values; a 3 x 2 sprite needs 6"}},
+        {"no DATA at all", crlfLines({"SCREEN 13", "DIM pic(3, 2)"}),
+         {2, "the DATA hold 0 values; a 3 x 2 sprite needs 6"}},
+        {"too many values", replaced(kSaved, "DATA 5 , 0 , 12 ", "DATA 5 , 0 , 12 , 1 , 1 , 1 , 9"),
+         {2, "the DATA hold 10 values, more than the 6 of a 3 x 2 sprite"}},
+        {"a value above 255", replaced(kSaved, "DATA 255 , 40 ", "DATA 255 , 256 "),
+         {3, "the value \"256\" is not a whole number from 0 to 255"}},
+        {"a value that is no number", replaced(kSaved, " 0 , 12", " zero , 12"),
+         {2, "the value \"zero\" is not a whole number from 0 to 255"}},
+        {"a fraction", replaced(kSaved, " 12 ", " 12.5 "), {2, "the value \"12.5\" is not a whole number from 0 to 255"}},
+        {"a negative value", replaced(kSaved, " 12 ", " -12 "),
+         {2, "the value \"-12\" is not a whole number from 0 to 255"}},
+        {"an empty value", replaced(kSaved, "DATA 5 , 0 , 12 ", "DATA 5 , , 12 "),
+         {2, "the value \"\" is not a whole number from 0 to 255"}},
+        {"above 15 in Screen12", replaced(kSaved, "SCREEN 13", "SCREEN 12"),
+         {3, "the value \"255\" is not a whole number from 0 to 15"}},
+        {"a long value, shown cut short", replaced(kSaved, " 40 ", " 4000000000000000000000000000000 "),
+         {3, "the value \"400000000000000000000000...\" is not a whole number from 0 to 255"}},
+        {"a NUL byte", replaced(kSaved, "DATA 255", std::string("DATA\0 255", 9)),
+         {3, "not a text file: it holds the byte 0x00"}},
+        {"an escape byte in a comment", replaced(kSaved, "'corresponding", "'\x1B corresponding"),
+         {7, "not a text file: it holds the byte 0x1B"}},
+        {"larger than any sprite file", kSaved + std::string(kMaxSpriteFileBytes, '\n'),
+         {0, "larger than 64 KiB, which no sprite file is"}},
+    };
+    for (const RefusalCase& c : cases) {
+        const SpriteFileResult result = readExportedFile(c.bytes);
+        const auto* refusal = std::get_if<FileRefusal>(&result);
+        if (!refusal) {
+            ADD_FAILURE() << c.name << ": read without a refusal";
+            continue;
+        }
+        EXPECT_EQ(*refusal, c.refusal) << c.name;
+    }
+}
+
+TEST(ExportReader, TheMessageNamesTheFileAndTheLine)
+{
+    EXPECT_EQ(describeRefusal("sword.bas", {3, "the DATA hold 5 values; a 3 x 2 sprite needs 6"}),
+              "sword.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6");
+    EXPECT_EQ(describeRefusal("huge.bas", {0, "larger than 64 KiB, which no sprite file is"}),
+              "huge.bas: larger than 64 KiB, which no sprite file is");
+}
+
+TEST(ExportReader, MinusZeroIsReadAsZero)
+{
+    // The writer prints a negative zero as "-0", so it must not reach the sprite.
+    const SpriteFileResult result = readExportedFile(replaced(kSaved, " 0 ,", " -0 ,"));
+    ASSERT_TRUE(std::holds_alternative<SpriteFile>(result));
+    EXPECT_EQ(ExportWriter(ScreenMode::Screen13, std::get<SpriteFile>(result).sprite).text(), kSaved);
+}
+
+} // namespace
+} // namespace sprite
