@@ -95,8 +95,6 @@ bool decode(png_structp png, png_infop info, ReadState& state)
     // Bounds libpng's own allocations: no ancillary chunk of a sprite picture needs more.
     png_set_chunk_malloc_max(png, 256 * 1024);
     png_set_chunk_cache_max(png, 128);
-    png_set_user_limits(png, static_cast<png_uint_32>(kMaxSpriteWidth * kMaxPictureScale),
-                        static_cast<png_uint_32>(kMaxSpriteHeight * kMaxPictureScale));
     png_read_info(png, info);
 
     state.widthPx = png_get_image_width(png, info);
