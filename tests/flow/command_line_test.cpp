@@ -1,0 +1,129 @@
+#include "flow/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace sprite {
+namespace {
+
+using Action = CommandLine::Action;
+
+CommandLine parsed(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "sprite-editor");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+TEST(CommandLine, NoArgumentsRunTheEditorAsAlways)
+{
+    EXPECT_EQ(parsed({}).action, Action::RunEditor);
+}
+
+TEST(CommandLine, OneFileIsOpenedWhateverTheCaseOfItsExtension)
+{
+    const struct {
+        const char* name;
+        FileKind kind;
+    } cases[] = {
+        {"sword.bas", FileKind::Basic},
+        {"SWORD.BAS", FileKind::Basic},
+        {"dir.v2/sprite-recovered-20261223-154501.bas", FileKind::Basic},
+        {"hero.PNG", FileKind::Png},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed({c.name});
+        EXPECT_EQ(line.action, Action::OpenFile) << c.name;
+        EXPECT_EQ(line.file, c.name);
+        EXPECT_EQ(line.fileKind, c.kind) << c.name;
+    }
+    // "--" ends the options, so a file whose name starts with "-" can be opened.
+    EXPECT_EQ(parsed({"--", "--odd.bas"}).file, "--odd.bas");
+}
+
+TEST(CommandLine, ConvertTakesInOutAndTheOptionsInAnyOrder)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        Conversion expected;
+    } cases[] = {
+        {{"--convert", "a.bas", "a.png"}, {"a.bas", FileKind::Basic, "a.png", FileKind::Png, ScreenMode::Screen13, 1}},
+        {{"--convert", "a.bas", "b.png", "--scale", "8"},
+         {"a.bas", FileKind::Basic, "b.png", FileKind::Png, ScreenMode::Screen13, 8}},
+        {{"--mode", "12", "--convert", "p.png", "p.bas"},
+         {"p.png", FileKind::Png, "p.bas", FileKind::Basic, ScreenMode::Screen12, 1}},
+        {{"--convert", "--mode=13", "--scale=64", "P.Png", "p.bas"},
+         {"P.Png", FileKind::Png, "p.bas", FileKind::Basic, ScreenMode::Screen13, 64}},
+        {{"--convert", "edited.bas", "clean.bas"},
+         {"edited.bas", FileKind::Basic, "clean.bas", FileKind::Basic, ScreenMode::Screen13, 1}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed(c.arguments);
+        ASSERT_EQ(line.action, Action::Convert) << c.arguments[0] << ": " << line.error;
+        const Conversion& got = line.conversion;
+        EXPECT_EQ(got.in, c.expected.in);
+        EXPECT_EQ(got.inKind, c.expected.inKind);
+        EXPECT_EQ(got.out, c.expected.out);
+        EXPECT_EQ(got.outKind, c.expected.outKind);
+        EXPECT_EQ(got.mode, c.expected.mode);
+        EXPECT_EQ(got.scale, c.expected.scale);
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
+{
+    EXPECT_EQ(parsed({"--help"}).action, Action::ShowHelp);
+    EXPECT_EQ(parsed({"--version"}).action, Action::ShowVersion);
+    EXPECT_EQ(parsed({"--help", "--bogus"}).action, Action::ShowHelp);
+    EXPECT_EQ(parsed({"--convert", "--version", "a.bas"}).action, Action::ShowVersion);
+    EXPECT_TRUE(std::regex_match(versionText(), std::regex("sprite-editor [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+        << versionText();
+}
+
+TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "sprite-editor: unknown option '--bogus'"},
+        {{"-x", "a.bas"}, "sprite-editor: unknown option '-x'"},
+        {{"--convert", "a.png", "a.bas", "--mode"}, "sprite-editor: option '--mode' needs a value"},
+        {{"--convert", "a.bas", "a.png", "--scale"}, "sprite-editor: option '--scale' needs a value"},
+        {{"--convert", "a.png", "a.bas", "--mode", "7"}, "sprite-editor: --mode must be 13 or 12, not '7'"},
+        {{"--convert", "a.bas", "a.png", "--scale", "0"},
+         "sprite-editor: --scale must be a whole number from 1 to 64, not '0'"},
+        {{"--convert", "a.bas", "a.png", "--scale", "65"},
+         "sprite-editor: --scale must be a whole number from 1 to 64, not '65'"},
+        {{"--convert", "a.bas", "a.png", "--scale", "2x"},
+         "sprite-editor: --scale must be a whole number from 1 to 64, not '2x'"},
+        {{"--convert", "a.bas"}, "sprite-editor: --convert needs IN and OUT, not 1 file"},
+        {{"--convert"}, "sprite-editor: --convert needs IN and OUT, not 0 files"},
+        {{"--convert", "a.bas", "b.png", "c.png"}, "sprite-editor: --convert needs IN and OUT, not 3 files"},
+        {{"a.bas", "b.bas"}, "sprite-editor: one file at a time, not 2"},
+        {{"--mode", "12", "a.png"}, "sprite-editor: --mode goes with --convert"},
+        {{"--scale", "2", "a.png"}, "sprite-editor: --scale goes with --convert"},
+        {{"sprite.txt"}, "sprite-editor: cannot tell what 'sprite.txt' is: a sprite is a .bas or a .png file"},
+        {{"bas"}, "sprite-editor: cannot tell what 'bas' is: a sprite is a .bas or a .png file"},
+        {{"--convert", "a.bas", "a.gif"},
+         "sprite-editor: cannot tell what 'a.gif' is: a sprite is a .bas or a .png file"},
+        {{"--convert", "a.bas", "a.png", "--mode", "12"},
+         "sprite-editor: --mode is for a .png IN: a .bas file names its own mode"},
+        {{"--convert", "a.bas", "b.bas", "--scale", "2"},
+         "sprite-editor: --scale is for a .png file, and neither IN nor OUT is one"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed(c.arguments);
+        EXPECT_EQ(line.action, Action::Refuse) << c.arguments[0];
+        EXPECT_EQ(line.error, c.error);
+    }
+}
+
+} // namespace
+} // namespace sprite
