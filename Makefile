@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: deps configure build run test test-clang test-soak bench soak package package-check clean tables format
+.PHONY: deps configure build run test test-clang test-soak bench soak fuzz package package-check clean tables format
 
 deps:
 	@scripts/install-deps
@@ -27,11 +27,12 @@ test: build
 	@scripts/with-xvfb ctest --preset $(PRESET) -j $(JOBS)
 	@$(MAKE) --no-print-directory test-soak test-clang
 
-# A fixed sequence of soak runs under AddressSanitizer and UndefinedBehaviorSanitizer.
+# A fixed sequence of soak runs and of mutated sprite files under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 test-soak: deps
 	@cmake --preset sanitize >/dev/null
-	@cmake --build --preset sanitize -j $(JOBS) --target soak_tests
-	@ctest --preset sanitize
+	@cmake --build --preset sanitize -j $(JOBS) --target soak_tests sprite_file_fuzz
+	@ctest --preset sanitize -j $(JOBS)
 
 # Everything built with Clang, warnings as errors; its tests run but for the end-to-end
 # ones, which the main tree has run against the same sources.
@@ -60,6 +61,15 @@ soak: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS) --target soak_tests
 	./build-sanitize/tests/soak_tests --gtest_filter='Soak.*' $(if $(SEED),--seed=$(SEED) --verbose,--seconds=$(SECONDS) $(if $(BASE_SEED),--base-seed=$(BASE_SEED)))
+
+# Mutants of real sprite files fed to the file readers under AddressSanitizer and
+# UndefinedBehaviorSanitizer: `make fuzz FUZZ_SECONDS=3600` runs for an hour from a random
+# base seed, and `make fuzz SEED=0x...` repeats the one input that a failure names.
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	@cmake --preset sanitize >/dev/null
+	@cmake --build --preset sanitize -j $(JOBS) --target sprite_file_fuzz
+	./build-sanitize/tests/sprite_file_fuzz $(if $(SEED),--seed=$(SEED),--seconds=$(FUZZ_SECONDS))
 
 bench: build
 	./$(BUILD_DIR)/bench/sprite-editor-bench
