@@ -1,0 +1,174 @@
+#include "export/export_writer.h"
+#include "export/png_picture.h"
+#include "flow/sprite_files.h"
+#include "support/exported_text.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+namespace sprite {
+namespace {
+
+using test::fileBytes;
+using test::TemporaryDirectory;
+using test::writeBytes;
+
+const std::string kSaved = test::exportedThreeByTwo("DATA 255 , 40 , 7 ");
+
+struct Outcome {
+    int status;
+    std::string errors;
+};
+
+Outcome converted(Conversion conversion)
+{
+    std::ostringstream errors;
+    const int status = runConversion(conversion, errors);
+    return {status, errors.str()};
+}
+
+Conversion conversion(std::string in, FileKind inKind, std::string out, FileKind outKind,
+                      ScreenMode mode = ScreenMode::Screen13, int scale = 1)
+{
+    return Conversion{std::move(in), inKind, std::move(out), outKind, mode, scale};
+}
+
+TEST(Conversion, BasicToPictureAndBackGivesTheSavedBytes)
+{
+    TemporaryDirectory directory;
+    writeBytes("sprite.bas", kSaved);
+    EXPECT_EQ(converted(conversion("sprite.bas", FileKind::Basic, "sprite.png", FileKind::Png, ScreenMode::Screen13, 5))
+                  .status,
+              0);
+    const std::string picture = fileBytes("sprite.png");
+    const PictureResult read = readPng(picture, 5);
+    ASSERT_TRUE(std::holds_alternative<Picture>(read));
+    EXPECT_EQ(std::get<Picture>(read).widthPx, 15);
+    EXPECT_EQ(std::get<Picture>(read).heightPx, 10);
+
+    const Outcome back = converted(conversion("sprite.png", FileKind::Png, "again.bas", FileKind::Basic,
+                                              ScreenMode::Screen13, 5));
+    EXPECT_EQ(back.status, 0) << back.errors;
+    EXPECT_EQ(fileBytes("again.bas"), kSaved);
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"again.bas", "sprite.bas", "sprite.png"}));
+}
+
+TEST(Conversion, APictureTakesTheModeItIsGiven)
+{
+    TemporaryDirectory directory;
+    Sprite sprite = Sprite::create(2, 2);
+    sprite.setCell(1, 1, 40); // bright red (255, 0, 0): 4 in the 16 colours of Screen12
+    sprite.setCell(2, 2, 15);
+    writeBytes("red.png", writePng(ScreenMode::Screen13, sprite));
+    ASSERT_EQ(converted(conversion("red.png", FileKind::Png, "red.bas", FileKind::Basic, ScreenMode::Screen12)).status,
+              0);
+    Sprite expected = Sprite::create(2, 2);
+    expected.setCell(1, 1, 4);
+    expected.setCell(2, 2, 15);
+    EXPECT_EQ(fileBytes("red.bas"), ExportWriter(ScreenMode::Screen12, expected).text());
+}
+
+TEST(Conversion, BasicToBasicRewritesAHandEditedFileInTheProgramsForm)
+{
+    TemporaryDirectory directory;
+    writeBytes("edited.bas", "screen 13\n' the sword\ndata 5,0,12\ndata 255,40,7\ndim sword(3,2)\n");
+    const Outcome outcome = converted(conversion("edited.bas", FileKind::Basic, "edited.bas", FileKind::Basic));
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(fileBytes("edited.bas"), kSaved);
+}
+
+TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
+{
+    TemporaryDirectory directory;
+    writeBytes("short.bas", test::exportedThreeByTwo("DATA 255 , 40"));
+    writeBytes("text.png", kSaved);
+    std::filesystem::create_directory("folder.bas");
+    ASSERT_EQ(::mkfifo("pipe.bas", 0600), 0);
+    writeBytes("out.png", "the old picture");
+
+    const struct {
+        const char* in;
+        FileKind kind;
+        const char* errors;
+    } cases[] = {
+        {"short.bas", FileKind::Basic, "short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
+        {"text.png", FileKind::Png, "text.png: not a PNG picture\n"},
+        {"missing.bas", FileKind::Basic, "missing.bas: cannot be read: No such file or directory\n"},
+        {"folder.bas", FileKind::Basic, "folder.bas: cannot be read: Is a directory\n"},
+        // A pipe with no writer would hold a plain open for ever.
+        {"pipe.bas", FileKind::Basic, "pipe.bas: cannot be read: not a regular file\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = converted(conversion(c.in, c.kind, "out.png", FileKind::Png));
+        EXPECT_EQ(outcome.status, 2) << c.in;
+        EXPECT_EQ(outcome.errors, c.errors);
+    }
+    EXPECT_EQ(fileBytes("out.png"), "the old picture");
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"folder.bas", "out.png", "pipe.bas", "short.bas", "text.png"}));
+}
+
+TEST(Conversion, AnOutputThatCannotBeWrittenLeavesNothingBehind)
+{
+    TemporaryDirectory directory;
+    writeBytes("sprite.bas", kSaved);
+    const Outcome outcome =
+        converted(conversion("sprite.bas", FileKind::Basic, "no-such-folder/sprite.png", FileKind::Png));
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, "no-such-folder/sprite.png: cannot be written: Path not found\n");
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"sprite.bas"}));
+}
+
+// Runs the conversion in a child process as the user nobody, so that permissions count
+// even when the tests run as root.
+Outcome convertedAsNobody(const Conversion& c)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {-1, "no pipe"};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        std::ostringstream errors;
+        const int status = runConversion(c, errors);
+        const std::string text = errors.str();
+        if (::write(pipeFds[1], text.data(), text.size()) < 0)
+            ::_exit(98);
+        ::_exit(status);
+    }
+    ::close(pipeFds[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST(Conversion, AFileTheUserMayNotReadIsRefusedWithTheHostsReason)
+{
+    TemporaryDirectory directory;
+    // The directory must let nobody in; the file must not let nobody read it.
+    std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    writeBytes("private.bas", kSaved);
+    ASSERT_EQ(::chmod("private.bas", 0600), 0);
+    const Outcome outcome =
+        convertedAsNobody(conversion(directory.path() / "private.bas", FileKind::Basic, "out.png", FileKind::Png));
+    if (outcome.status == 99)
+        GTEST_SKIP() << "cannot become the user nobody here";
+    EXPECT_EQ(outcome.status, 2);
+    EXPECT_EQ(outcome.errors, (directory.path() / "private.bas").string() + ": cannot be read: Permission denied\n");
+}
+
+} // namespace
+} // namespace sprite
