@@ -1,5 +1,6 @@
 #include "export/png_picture.h"
 
+#include "console/rounding.h"
 #include "console/vga_palette.h"
 
 #include <png.h>

@@ -1,3 +1,4 @@
+#include "console/rounding.h"
 #include "export/export_reader.h"
 #include "export/export_writer.h"
 #include "support/exported_text.h"

@@ -1,3 +1,4 @@
+#include "console/rounding.h"
 #include "console/vga_palette.h"
 #include "export/png_picture.h"
 

@@ -1,5 +1,6 @@
 #include "fuzz/sprite_file_target.h"
 
+#include "console/rounding.h"
 #include "export/export_reader.h"
 #include "export/export_writer.h"
 #include "export/png_picture.h"
