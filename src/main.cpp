@@ -1,17 +1,56 @@
 #include "console/console.h"
 #include "console/sdl/sdl_device.h"
+#include "flow/command_line.h"
 #include "flow/run_sequence.h"
+#include "flow/sprite_files.h"
 
 #include <cstdio>
 #include <exception>
+#include <iostream>
 
-int main()
+namespace {
+
+// Help and version go to standard output; a failure to write them is no success.
+int printed(const std::string& text)
 {
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+}
+
+int runWindow(const sprite::LoadedFile* file)
+{
+    const sprite::ModeGeometry first = sprite::geometryOf(file ? sprite::startModeFor(*file) : sprite::kStartMode);
+    sprite::SdlDevice device(first.widthPx, first.heightPx);
+    sprite::Console console(device);
+    return file ? sprite::runSpriteEditor(console, *file) : sprite::runSpriteEditor(console);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using Action = sprite::CommandLine::Action;
     try {
-        const sprite::ModeGeometry first = sprite::geometryOf(sprite::kStartMode);
-        sprite::SdlDevice device(first.widthPx, first.heightPx);
-        sprite::Console console(device);
-        return sprite::runSpriteEditor(console);
+        const sprite::CommandLine command = sprite::parseCommandLine(argc, argv);
+        switch (command.action) {
+        case Action::ShowHelp: return printed(sprite::usageText());
+        case Action::ShowVersion: return printed(sprite::versionText());
+        case Action::Refuse:
+            std::fprintf(stderr, "%s\n%s\n", command.error.c_str(), std::string(sprite::kTryHelp).c_str());
+            return sprite::kExitWrongUse;
+        case Action::Convert: return sprite::runConversion(command.conversion, std::cerr);
+        case Action::OpenFile: {
+            // Read and checked before the window opens: a file that is no sprite opens none.
+            const sprite::LoadResult loaded = sprite::loadSpriteFile(command.file, command.fileKind);
+            if (!loaded.refusal.empty()) {
+                std::fprintf(stderr, "%s\n", loaded.refusal.c_str());
+                return sprite::kExitWrongUse;
+            }
+            return runWindow(&loaded.file);
+        }
+        case Action::RunEditor: break;
+        }
+        return runWindow(nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sprite-editor: %s\n", e.what());
         return 1;

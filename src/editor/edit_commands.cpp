@@ -46,6 +46,24 @@ bool resumesAtNextPass(const DialogOutcome& outcome)
 
 } // namespace
 
+void paintCells(Console& console, EditorSession& session, const Sprite& cells)
+{
+    // Cell by cell, the way a user paints: the cursor on the cell, the cell's colour
+    // chosen, the space bar. The grid pass that follows draws the lines over the painted
+    // squares, as it does after the cursor has left them.
+    const EditorState start = session.state;
+    for (float y = 1; y <= cells.height; ++y)
+        for (float x = 1; x <= cells.width; ++x) {
+            session.state.cursorCellX = x;
+            session.state.cursorCellY = y;
+            session.state.cursorPixelX = 5 * (x - 1);
+            session.state.cursorPixelY = 5 * (y - 1);
+            session.state.currentColour = cells.cell(x, y);
+            paint(console, session);
+        }
+    session.state = start;
+}
+
 PassResult editPass(Console& console, EditorSession& session)
 {
     EditorState& state = session.state;

@@ -10,6 +10,29 @@
 
 namespace sprite {
 
+namespace {
+
+// From the editor's set-up to the program's end. Cells that a file brought are painted
+// in after the set-up, before the first grid pass.
+void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictures& pictures,
+                   const Sprite* openedCells)
+{
+    EditorSession session(mode, size);
+    setUpEditor(console, session);
+    // The set-up leaves the banners' corner empty, and nothing is shown before the
+    // editor's first poll, so the banners are on its very first frame.
+    drawBanners(console, pictures);
+    if (openedCells)
+        paintCells(console, session, *openedCells);
+
+    SpriteSaveDialogs dialogs(console, session);
+    const std::string fileName = runEditor(console, session, dialogs);
+    showFinalScreen(console, fileName);
+    console.endProgram();
+}
+
+} // namespace
+
 int runSpriteEditor(Console& console)
 {
     return runProgram(console, [&] {
@@ -20,16 +43,25 @@ int runSpriteEditor(Console& console)
         drawTitlePicture(console, pictures);
         showTitleScreen(console);
 
-        EditorSession session(mode, runGridSizeChooser(console));
-        setUpEditor(console, session);
-        // The set-up leaves the banners' corner empty, and nothing is shown before the
-        // editor's first poll, so the banners are on its very first frame.
-        drawBanners(console, pictures);
+        runFromEditor(console, mode, runGridSizeChooser(console), pictures, nullptr);
+    });
+}
 
-        SpriteSaveDialogs dialogs(console, session);
-        const std::string fileName = runEditor(console, session, dialogs);
-        showFinalScreen(console, fileName);
-        console.endProgram();
+ScreenMode startModeFor(const LoadedFile& file)
+{
+    const auto* sprite = std::get_if<SpriteFile>(&file);
+    return sprite ? sprite->mode : kStartMode;
+}
+
+int runSpriteEditor(Console& console, const LoadedFile& file)
+{
+    return runProgram(console, [&] {
+        console.setMode(startModeFor(file));
+        const ScreenMode mode = std::holds_alternative<SpriteFile>(file) ? startModeFor(file) : runModeMenu(console);
+        const SpriteFile opened = spriteInMode(file, mode);
+
+        const Pictures pictures = loadPictures();
+        runFromEditor(console, mode, GridSize{opened.sprite.width, opened.sprite.height}, pictures, &opened.sprite);
     });
 }
 
