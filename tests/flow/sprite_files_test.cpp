@@ -89,6 +89,8 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
     TemporaryDirectory directory;
     writeBytes("short.bas", test::exportedThreeByTwo("DATA 255 , 40"));
     writeBytes("text.png", kSaved);
+    writeBytes("large.bas", kSaved + std::string(kMaxSpriteFileBytes + 1 - kSaved.size(), '\n'));
+    writeBytes("largest.bas", kSaved + std::string(kMaxSpriteFileBytes - kSaved.size(), '\n'));
     std::filesystem::create_directory("folder.bas");
     ASSERT_EQ(::mkfifo("pipe.bas", 0600), 0);
     writeBytes("out.png", "the old picture");
@@ -100,6 +102,7 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
     } cases[] = {
         {"short.bas", FileKind::Basic, "short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
         {"text.png", FileKind::Png, "text.png: not a PNG picture\n"},
+        {"large.bas", FileKind::Basic, "large.bas: larger than 64 KiB, which no sprite file is\n"},
         {"missing.bas", FileKind::Basic, "missing.bas: cannot be read: No such file or directory\n"},
         {"folder.bas", FileKind::Basic, "folder.bas: cannot be read: Is a directory\n"},
         // A pipe with no writer would hold a plain open for ever.
@@ -111,7 +114,10 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
         EXPECT_EQ(outcome.errors, c.errors);
     }
     EXPECT_EQ(fileBytes("out.png"), "the old picture");
-    EXPECT_EQ(directory.entries(), (std::set<std::string>{"folder.bas", "out.png", "pipe.bas", "short.bas", "text.png"}));
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"folder.bas", "large.bas", "largest.bas", "out.png",
+                                                          "pipe.bas", "short.bas", "text.png"}));
+    // Exactly 64 KiB is still read.
+    EXPECT_EQ(converted(conversion("largest.bas", FileKind::Basic, "out.png", FileKind::Png)).status, 0);
 }
 
 TEST(Conversion, AnOutputThatCannotBeWrittenLeavesNothingBehind)

@@ -1,5 +1,7 @@
 #include "console/host/read_file.h"
 
+#include "console/host/posix/file_descriptor.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,22 +11,6 @@
 namespace sprite::host {
 
 namespace {
-
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(int fd) : m_fd(fd) {}
-    ~ReadDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 FileContents failed(int error)
 {
@@ -38,7 +24,7 @@ FileContents failed(int error)
 FileContents readWholeFile(const std::string& name, std::size_t maxBytes)
 {
     // Non-blocking, so that a pipe without a writer cannot hold the open.
-    const ReadDescriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const posix::FileDescriptor fd(::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return failed(errno);
     struct stat status {};
