@@ -108,7 +108,96 @@ std::uint8_t channel(unsigned long pixel, unsigned long mask)
     return static_cast<std::uint8_t>(top == 255 ? value : value * 255 / (top == 0 ? 1 : top));
 }
 
+std::filesystem::path makeWorkDirectory(const WorkFiles& files)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "sprite-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("cannot make a temporary directory");
+    }
+    for (const auto& [name, bytes] : files) {
+        std::ofstream(std::filesystem::path(pattern) / name, std::ios::binary) << bytes;
+    }
+    return pattern;
+}
+
+// The program's argv: its name, then the arguments.
+std::vector<char*> programArguments(const std::vector<std::string>& arguments)
+{
+    static char name[] = "sprite-editor";
+    std::vector<char*> argv{name};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
 } // namespace
+
+WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const WorkFiles& files)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        throw std::runtime_error("cannot open the X display; run the end-to-end tests under scripts/with-xvfb");
+    }
+    // Every top-level window is made as a child of the root window, so this reports each one.
+    XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    XSync(display, False);
+
+    const std::filesystem::path workDir = makeWorkDirectory(files);
+    const std::string outPath = workDir.string() + ".out";
+    const std::string errorsPath = workDir.string() + ".err";
+    const std::vector<char*> argv = programArguments(arguments);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open("/dev/null", O_RDONLY);
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (chdir(workDir.c_str()) != 0 || in < 0 || out < 0 || errors < 0) {
+            _exit(126);
+        }
+        dup2(in, STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
+        execv(SPRITE_EDITOR_BINARY, argv.data());
+        _exit(127);
+    }
+
+    WindowlessRun run;
+    int status = 0;
+    const bool ended = pollUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; });
+    if (ended) {
+        run.status = statusOf(status);
+    } else {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    XSync(display, False);
+    while (XPending(display) > 0) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == CreateNotify) {
+            ++run.windowsMade;
+        }
+    }
+    XCloseDisplay(display);
+
+    run.out = fileText(outPath);
+    run.errors = fileText(errorsPath);
+    std::error_code ignored;
+    std::filesystem::remove_all(workDir, ignored);
+    std::filesystem::remove(outPath, ignored);
+    std::filesystem::remove(errorsPath, ignored);
+    return run;
+}
 
 bool pollUntil(const std::function<bool()>& condition, milliseconds timeout)
 {
@@ -205,17 +294,14 @@ void XSession::stop()
 
 void XSession::start(const SessionOptions& options)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / "sprite-e2e-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-        throw std::runtime_error("cannot make a temporary directory");
-    }
-    m_workDir = pattern;
+    m_workDir = makeWorkDirectory(options.files);
     // The output lives beside, not in, the working directory, which the program writes to.
     m_outputPath = m_workDir.string() + ".log";
 
     const std::string binary = SPRITE_EDITOR_BINARY;
     const std::string workDir = m_workDir.string();
     const std::string outputPath = m_outputPath.string();
+    const std::vector<char*> argv = programArguments(options.arguments);
     m_pid = fork();
     if (m_pid < 0) {
         throw std::runtime_error("cannot start " + binary);
@@ -235,7 +321,7 @@ void XSession::start(const SessionOptions& options)
         for (const std::string& variable : options.environment) {
             putenv(const_cast<char*>(variable.c_str()));
         }
-        execl(binary.c_str(), "sprite-editor", static_cast<char*>(nullptr));
+        execv(binary.c_str(), argv.data());
         _exit(127);
     }
 }

@@ -26,9 +26,15 @@ using std::chrono::milliseconds;
 // loaded machine can be slow; a passing test never waits this long.
 inline constexpr milliseconds kE2eTimeout{8000};
 
+// Files put into the program's working directory before it starts: name and bytes.
+using WorkFiles = std::vector<std::pair<std::string, std::string>>;
+
 struct SessionOptions {
     // Extra environment variables for the program, as NAME=value.
     std::vector<std::string> environment;
+    // The program's command-line arguments.
+    std::vector<std::string> arguments;
+    WorkFiles files;
 };
 
 // The real program running in the X server named by DISPLAY, with a fresh temporary
@@ -102,6 +108,18 @@ private:
     _XDisplay* m_display = nullptr;
     unsigned long m_window = 0;
 };
+
+// A run of the program that should end without opening a window.
+struct WindowlessRun {
+    int status = -1;      // the exit status, or -1 if it still ran after the time-out
+    std::string out;      // what it wrote to standard output
+    std::string errors;   // and to standard error
+    int windowsMade = 0;  // windows that any program made on the X server during the run
+};
+
+// Runs the real program with the arguments to its end, in a fresh working directory
+// holding the files, while watching the X server for new windows.
+WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const WorkFiles& files = {});
 
 // Polls condition every few milliseconds until it holds or timeout passes.
 bool pollUntil(const std::function<bool()>& condition, milliseconds timeout = kE2eTimeout);

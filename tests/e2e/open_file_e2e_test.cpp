@@ -1,0 +1,132 @@
+#include "console/console.h"
+#include "console/scripted_device.h"
+#include "e2e/screen_check.h"
+#include "e2e/x_session.h"
+#include "export/export_writer.h"
+#include "flow/command_line.h"
+#include "flow/run_sequence.h"
+#include "support/exported_text.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace sprite::test {
+namespace {
+
+// A 5 x 3 sprite with a different colour in every cell, 0 and the look-alike blacks and
+// whites among them.
+Sprite paintedSprite()
+{
+    const int colours[3][5] = {
+        {0, 16, 15, 31, 40},
+        {248, 1, 2, 3, 255},
+        {4, 100, 200, 7, 8},
+    };
+    Sprite sprite = Sprite::create(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            sprite.setCell(static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(colours[y][x]));
+    return sprite;
+}
+
+// What the program shows for the file, made by the same program on the scripted device.
+RgbImage expectedScreen(const std::string& fileBytes)
+{
+    ScriptedDevice device;
+    Console console(device);
+    const LoadedFile file = std::get<SpriteFile>(readExportedFile(fileBytes));
+    try {
+        runSpriteEditor(console, file);
+    } catch (const ScriptEnded&) {
+    }
+    return toRgb(console.frame(), console.palette());
+}
+
+std::string screenMismatch(const RgbImage& actual, const RgbImage& expected)
+{
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x)
+            if (!(actual.at(x, y) == expected.at(x, y)))
+                return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs";
+    return {};
+}
+
+ino_t inodeOf(const std::filesystem::path& path)
+{
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+TEST(OpenFileE2e, APaintedFileOpensWithItsCellsAndAQuickSaveWritesTheSameBytes)
+{
+    const std::string painted = ExportWriter(ScreenMode::Screen13, paintedSprite()).text();
+    const RgbImage expected = expectedScreen(painted);
+    // The screen made in-process is itself checked where it matters: the status line,
+    // a cell of colour 16 that is black inside and grey on its lines, its preview pixel.
+    ASSERT_EQ(textMismatch(expected, 1, 1, "Color: 0 - Pos: 1 , 1 ", 15, 0, 8), "");
+    ASSERT_TRUE(expected.at(28, 23) == vgaColour(16));
+    ASSERT_TRUE(expected.at(31, 23) == vgaColour(8));
+    ASSERT_TRUE(expected.at(240, 169) == vgaColour(40));
+    ASSERT_TRUE(expected.at(238, 171) == vgaColour(200));
+
+    XSession session(SessionOptions{{}, {"painted.bas"}, {{"painted.bas", painted}}});
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_file_painted"));
+
+    const std::filesystem::path file = session.workDir() / "painted.bas";
+    const ino_t before = inodeOf(file);
+    session.type("s");
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200, [](const RgbImage& frame) { return textMismatch(frame, 18, 1, "Filename: ", 15, 0, 8); },
+        "open_file_quick_prompt"));
+    session.type("painted.bas");
+    session.key({"Return"});
+    // The save replaces the file with a new one, so its inode changes.
+    EXPECT_TRUE(pollUntil([&] { return inodeOf(file) != before; })) << "the quick save did not replace the file";
+    EXPECT_EQ(fileBytes(file), painted);
+
+    session.key({"Escape"});
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200, [](const RgbImage& frame) { return textMismatch(frame, 18, 1, "Save file? (y/n/c) ", 15, 0, 8); },
+        "open_file_question"));
+    session.type("n");
+    session.key({"Return"});
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0) << session.output();
+}
+
+TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
+{
+    const std::string painted = ExportWriter(ScreenMode::Screen13, paintedSprite()).text();
+    const WorkFiles files = {{"painted.bas", painted}, {"bad.bas", exportedThreeByTwo("DATA 255 , 40")}};
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::string out;
+        std::string errors;
+    } cases[] = {
+        {{"--help"}, 0, usageText(), ""},
+        {{"--version"}, 0, versionText(), ""},
+        {{"--bogus"}, 2, "", "sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n"},
+        {{"--convert", "painted.bas"}, 2, "",
+         "sprite-editor: --convert needs IN and OUT, not 1 file\nTry 'sprite-editor --help'.\n"},
+        {{"bad.bas"}, 2, "", "bad.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
+        {{"missing.png"}, 2, "", "missing.png: cannot be read: No such file or directory\n"},
+        {{"--convert", "painted.bas", "painted.png", "--scale", "4"}, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        const WindowlessRun run = runWithoutWindow(c.arguments, files);
+        EXPECT_EQ(run.status, c.status) << c.arguments[0];
+        EXPECT_EQ(run.out, c.out) << c.arguments[0];
+        EXPECT_EQ(run.errors, c.errors) << c.arguments[0];
+        EXPECT_EQ(run.windowsMade, 0) << c.arguments[0];
+    }
+}
+
+} // namespace
+} // namespace sprite::test
