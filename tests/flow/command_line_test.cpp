@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +126,26 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
         EXPECT_EQ(line.action, Action::Refuse) << c.arguments[0];
         EXPECT_EQ(line.error, c.error);
     }
+}
+
+// The options a text names, "--help" written as it is or, in a manual page, as "\-\-help".
+std::set<std::string> optionsIn(const std::string& text)
+{
+    std::set<std::string> options;
+    const std::regex option(R"((--|\\-\\-)([a-z]+))");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), option); it != std::sregex_iterator(); ++it)
+        options.insert("--" + (*it)[2].str());
+    return options;
+}
+
+TEST(CommandLine, TheManualPageHasTheOptionsOfTheUsage)
+{
+    std::ifstream page(std::string(SPRITE_GOLDEN_DIR) + "/../../packaging/sprite-editor.1");
+    ASSERT_TRUE(page) << "no manual page";
+    const std::string manual{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    const std::set<std::string> expected = {"--convert", "--help", "--mode", "--scale", "--version"};
+    EXPECT_EQ(optionsIn(usageText()), expected);
+    EXPECT_EQ(optionsIn(manual), expected);
 }
 
 } // namespace
