@@ -112,6 +112,36 @@ TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
     EXPECT_FALSE(files.isOpen(1));
 }
 
+// A file that grows beyond what a channel holds in memory goes to its temporary file as
+// it is written, and still replaces the old file only at the close.
+TEST_F(OutputFilesTest, ALargeFileIsReplacedOnlyWhenClosedToo)
+{
+    test::writeBytes(dir / "big.bas", "old");
+    const std::string line = std::string(998, 'b') + "\r\n";
+    {
+        OutputFiles files;
+        files.open("big.bas", 1);
+        for (int i = 0; i < 100; ++i)
+            files.write(1, line);
+        EXPECT_EQ(entries().size(), 2u) << "the temporary file beside the old one";
+        // Unwinding without a close leaves the old file.
+    }
+    EXPECT_EQ(test::fileBytes(dir / "big.bas"), "old");
+    EXPECT_EQ(entries(), std::set<std::string>{"big.bas"});
+
+    OutputFiles files;
+    files.open("big.bas", 1);
+    for (int i = 0; i < 100; ++i)
+        files.write(1, line);
+    EXPECT_EQ(test::fileBytes(dir / "big.bas"), "old");
+    files.close(1);
+    std::string expected;
+    for (int i = 0; i < 100; ++i)
+        expected += line;
+    EXPECT_EQ(test::fileBytes(dir / "big.bas"), expected);
+    EXPECT_EQ(entries(), std::set<std::string>{"big.bas"});
+}
+
 TEST_F(OutputFilesTest, NothingWrittenLeavesAnEmptyFile)
 {
     test::writeBytes(dir / "old.bas", "old");
