@@ -577,7 +577,26 @@ WindowManager::WindowManager()
         execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
         _exit(127);
     }
-    if (!pollUntil([&] { return managing(); })) {
+    // Owning the screen comes early in openbox's start; a window mapped before its event
+    // loop runs may stay unmanaged. A window of our own that it has framed shows that the
+    // loop runs.
+    const Window probe = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+    XMapWindow(m_display, probe);
+    XSync(m_display, False);
+    const bool ready = pollUntil([&] {
+        Window root = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!managing() || XQueryTree(m_display, probe, &root, &parent, &children, &count) == 0)
+            return false;
+        if (children != nullptr)
+            XFree(children);
+        return parent != root;
+    });
+    XDestroyWindow(m_display, probe);
+    XSync(m_display, False);
+    if (!ready) {
         kill(m_pid, SIGKILL);
         waitpid(m_pid, nullptr, 0);
         XCloseDisplay(m_display);
