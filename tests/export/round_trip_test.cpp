@@ -1,4 +1,7 @@
 #include "console/rounding.h"
+#include "console/console.h"
+#include "console/scripted_device.h"
+#include "editor/editor.h"
 #include "export/export_reader.h"
 #include "export/export_writer.h"
 #include "export/png_picture.h"
@@ -39,16 +42,24 @@ std::string where(ScreenMode mode, const Sprite& sprite)
            " x " + std::to_string(toInteger(sprite.height));
 }
 
-TEST(RoundTrip, AnExportedFileReadBackAndSavedGivesTheSameBytes)
+TEST(RoundTrip, AnExportedFileOpenedInTheEditorAndSavedGivesTheSameBytes)
 {
-    forEverySprite([](ScreenMode mode, const Sprite& sprite) {
+    ScriptedDevice device;
+    Console console(device);
+    forEverySprite([&](ScreenMode mode, const Sprite& sprite) {
         const std::string saved = ExportWriter(mode, sprite).text();
         const SpriteFileResult read = readExportedFile(saved);
         ASSERT_TRUE(std::holds_alternative<SpriteFile>(read))
             << where(mode, sprite) << ": " << std::get<FileRefusal>(read).reason;
         const SpriteFile& file = std::get<SpriteFile>(read);
         EXPECT_EQ(file.mode, mode) << where(mode, sprite);
-        EXPECT_EQ(ExportWriter(file.mode, file.sprite).text(), saved) << where(mode, sprite);
+
+        // Opened as the program opens a file: the editor set up, the cells painted in.
+        console.setMode(file.mode);
+        EditorSession session(file.mode, GridSize{file.sprite.width, file.sprite.height});
+        setUpEditor(console, session);
+        paintCells(console, session, file.sprite);
+        EXPECT_EQ(ExportWriter(session.mode(), session.sprite).text(), saved) << where(mode, sprite);
     });
 }
 
