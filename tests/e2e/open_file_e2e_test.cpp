@@ -100,6 +100,22 @@ TEST(OpenFileE2e, APaintedFileOpensWithItsCellsAndAQuickSaveWritesTheSameBytes)
     EXPECT_EQ(*status, 0) << session.output();
 }
 
+TEST(OpenFileE2e, AFileOfThe16ColourModeOpensInThatMode)
+{
+    Sprite sprite = Sprite::create(3, 2);
+    sprite.setCell(1, 1, 15);
+    sprite.setCell(2, 1, 9);
+    sprite.setCell(3, 2, 12);
+    const std::string painted = ExportWriter(ScreenMode::Screen12, sprite).text();
+    const RgbImage expected = expectedScreen(painted);
+    ASSERT_EQ(expected.width, 640);
+    ASSERT_TRUE(expected.at(33, 28) == vgaColour(12));
+
+    XSession session(SessionOptions{{}, {"painted12.bas"}, {{"painted12.bas", painted}}});
+    ASSERT_TRUE(session.waitForFrame(
+        640, 480, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_file_screen12"));
+}
+
 TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
 {
     const std::string painted = ExportWriter(ScreenMode::Screen13, paintedSprite()).text();
