@@ -1,7 +1,7 @@
-#include "console/rounding.h"
 #include "export/export_reader.h"
 #include "export/export_writer.h"
 #include "support/exported_text.h"
+#include "support/sprite_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +15,6 @@ void PrintTo(const FileRefusal& refusal, std::ostream* out) { *out << refusal.li
 namespace {
 
 const std::string kSaved = test::exportedThreeByTwo("DATA 255 , 40 , 7 ");
-
-// The cells of a sprite row by row, for comparing laid out like the picture.
-std::vector<std::vector<int>> rowsOf(const Sprite& sprite)
-{
-    std::vector<std::vector<int>> rows;
-    for (float y = 1; y <= sprite.height; ++y) {
-        rows.emplace_back();
-        for (float x = 1; x <= sprite.width; ++x)
-            rows.back().push_back(toInteger(sprite.cell(x, y)));
-    }
-    return rows;
-}
 
 std::string replaced(std::string text, const std::string& from, const std::string& to)
 {
@@ -83,7 +71,7 @@ TEST(ExportReader, ReadsTheSavedFileAndEveryPlausibleHandEdit)
             continue;
         }
         EXPECT_EQ(file->mode, ScreenMode::Screen13) << c.name;
-        EXPECT_EQ(rowsOf(file->sprite), (std::vector<std::vector<int>>{
+        EXPECT_EQ(test::cellRows(file->sprite), (std::vector<std::vector<int>>{
                                             {5, 0, 12},
                                             {255, 40, 7},
                                         }))
@@ -99,7 +87,7 @@ TEST(ExportReader, TheScreenLineGivesTheMode)
     ASSERT_TRUE(std::holds_alternative<SpriteFile>(result)) << std::get<FileRefusal>(result).reason;
     const SpriteFile& file = std::get<SpriteFile>(result);
     EXPECT_EQ(file.mode, ScreenMode::Screen12);
-    EXPECT_EQ(rowsOf(file.sprite), (std::vector<std::vector<int>>{
+    EXPECT_EQ(test::cellRows(file.sprite), (std::vector<std::vector<int>>{
                                        {0, 15},
                                        {15, 3},
                                    }));

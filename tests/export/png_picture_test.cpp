@@ -1,6 +1,6 @@
-#include "console/rounding.h"
 #include "console/vga_palette.h"
 #include "export/png_picture.h"
+#include "support/sprite_rows.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -109,17 +109,6 @@ std::string encoded(const TestPng& t)
     return bytes;
 }
 
-std::vector<std::vector<int>> rowsOf(const Sprite& sprite)
-{
-    std::vector<std::vector<int>> rows;
-    for (float y = 1; y <= sprite.height; ++y) {
-        rows.emplace_back();
-        for (float x = 1; x <= sprite.width; ++x)
-            rows.back().push_back(toInteger(sprite.cell(x, y)));
-    }
-    return rows;
-}
-
 // The sprite the bytes give in the mode, or a failure with the refusal.
 std::vector<std::vector<int>> spriteRows(const std::string& bytes, ScreenMode mode = ScreenMode::Screen13,
                                          int scale = 1)
@@ -129,16 +118,7 @@ std::vector<std::vector<int>> spriteRows(const std::string& bytes, ScreenMode mo
         ADD_FAILURE() << "refused: " << refusal->reason;
         return {};
     }
-    return rowsOf(spriteFromPicture(std::get<Picture>(result), mode, scale));
-}
-
-Sprite spriteOf(const std::vector<std::vector<int>>& rows)
-{
-    Sprite sprite = Sprite::create(static_cast<float>(rows[0].size()), static_cast<float>(rows.size()));
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        for (std::size_t x = 0; x < rows[y].size(); ++x)
-            sprite.setCell(static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(rows[y][x]));
-    return sprite;
+    return test::cellRows(spriteFromPicture(std::get<Picture>(result), mode, scale));
 }
 
 TEST(PngPicture, TheWrittenPictureIsIndexedWithTheModesPaletteAndKeepsEveryNumber)
@@ -148,7 +128,7 @@ TEST(PngPicture, TheWrittenPictureIsIndexedWithTheModesPaletteAndKeepsEveryNumbe
         {0, 16, 248, 255},
         {15, 31, 40, 7},
     };
-    const std::string bytes = writePng(ScreenMode::Screen13, spriteOf(rows));
+    const std::string bytes = writePng(ScreenMode::Screen13, test::spriteOf(rows));
     EXPECT_EQ(spriteRows(bytes), rows);
 
     png_image image{};
@@ -159,7 +139,7 @@ TEST(PngPicture, TheWrittenPictureIsIndexedWithTheModesPaletteAndKeepsEveryNumbe
     EXPECT_EQ(image.format & PNG_FORMAT_FLAG_ALPHA, 0u) << "colour 0 must be opaque";
     png_image_free(&image);
 
-    const std::string screen12 = writePng(ScreenMode::Screen12, spriteOf({{0, 15}, {7, 12}}));
+    const std::string screen12 = writePng(ScreenMode::Screen12, test::spriteOf({{0, 15}, {7, 12}}));
     image = png_image{};
     image.version = PNG_IMAGE_VERSION;
     ASSERT_TRUE(png_image_begin_read_from_memory(&image, screen12.data(), screen12.size()));
@@ -174,7 +154,7 @@ TEST(PngPicture, AScaledPictureHasCellsOfNByNPixelsAndReadsBackAtTheSameScale)
         {1, 2, 3},
         {4, 5, 6},
     };
-    const std::string bytes = writePng(ScreenMode::Screen13, spriteOf(rows), 4);
+    const std::string bytes = writePng(ScreenMode::Screen13, test::spriteOf(rows), 4);
     const PictureResult result = readPng(bytes, 4);
     ASSERT_TRUE(std::holds_alternative<Picture>(result));
     const Picture& picture = std::get<Picture>(result);
@@ -277,7 +257,7 @@ TEST(PngPicture, TheNearestColourIsTheLowestNumberedExactMatchOrTheClosest)
 
 TEST(PngPicture, RefusesWhatIsNoSpritePicture)
 {
-    const std::string good = writePng(ScreenMode::Screen13, spriteOf({{1, 2, 3}, {4, 5, 6}}));
+    const std::string good = writePng(ScreenMode::Screen13, test::spriteOf({{1, 2, 3}, {4, 5, 6}}));
     std::string badCrc = good;
     const std::size_t idat = good.find("IDAT");
     const std::size_t idatLength = (std::size_t(std::uint8_t(good[idat - 2])) << 8) | std::uint8_t(good[idat - 1]);
