@@ -42,7 +42,8 @@ void writeLargestPicture(benchmark::State& state)
 {
     const sprite::Sprite sprite = largestSprite();
     for (auto _ : state)
-        benchmark::DoNotOptimize(sprite::writePng(sprite::ScreenMode::Screen13, sprite, static_cast<int>(state.range(0))));
+        benchmark::DoNotOptimize(
+            sprite::writePng(sprite::ScreenMode::Screen13, sprite, static_cast<int>(state.range(0))));
 }
 BENCHMARK(writeLargestPicture)->Arg(1)->Arg(64);
 

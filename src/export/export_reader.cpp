@@ -251,8 +251,8 @@ SpriteFileResult Reader::finish(int lastLine)
     }
     if (m_values.size() > needed)
         return FileRefusal{m_values[needed].line, "the DATA hold " + std::to_string(m_values.size()) +
-                                                      " values, more than the " + std::to_string(needed) +
-                                                      " of a " + size + " sprite"};
+                                                      " values, more than the " + std::to_string(needed) + " of a " +
+                                                      size + " sprite"};
 
     const int highest = geometryOf(m_mode).highestColour;
     SpriteFile file{m_mode, Sprite::create(static_cast<float>(m_width), static_cast<float>(m_height))};
@@ -262,8 +262,8 @@ SpriteFileResult Reader::finish(int lastLine)
             const DataValue& value = m_values[next++];
             const std::optional<int> colour = wholeNumber(value.token);
             if (!colour || *colour > highest)
-                return FileRefusal{value.line, "the value " + shown(value.token) +
-                                                   " is not a whole number from 0 to " + std::to_string(highest)};
+                return FileRefusal{value.line, "the value " + shown(value.token) + " is not a whole number from 0 to " +
+                                                   std::to_string(highest)};
             file.sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(*colour));
         }
     return file;

@@ -77,7 +77,8 @@ void flushNothing(png_structp) {}
 
 std::string sizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx, int scale)
 {
-    const std::string picture = "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels";
+    const std::string picture =
+        "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels";
     if (scale == 1)
         return picture + "; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell";
     const std::string cell = std::to_string(scale) + " x " + std::to_string(scale);
@@ -177,7 +178,8 @@ bool encode(png_structp png, png_infop info, WriteState& state, ScreenMode mode,
     state.row.resize(static_cast<std::size_t>(columns * scale));
     for (int y = 1; y <= rows; ++y) {
         for (int x = 1; x <= columns; ++x) {
-            const auto colour = static_cast<std::uint8_t>(toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y))));
+            const auto colour =
+                static_cast<std::uint8_t>(toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y))));
             std::memset(state.row.data() + (x - 1) * scale, colour, static_cast<std::size_t>(scale));
         }
         for (int i = 0; i < scale; ++i)

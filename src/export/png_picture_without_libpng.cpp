@@ -6,7 +6,10 @@
 
 namespace sprite {
 
-PictureResult readPng(std::string_view, int) { return FileRefusal{0, "this build of the program cannot read PNG pictures"}; }
+PictureResult readPng(std::string_view, int)
+{
+    return FileRefusal{0, "this build of the program cannot read PNG pictures"};
+}
 
 std::string writePng(ScreenMode, const Sprite&, int)
 {

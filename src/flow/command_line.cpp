@@ -13,7 +13,7 @@ namespace {
 enum Option { kConvert = 1000, kMode, kScale, kHelp, kVersion };
 
 const option kOptions[] = {
-    {"convert", no_argument, nullptr, kConvert}, {"mode", required_argument, nullptr, kMode},
+    {"convert", no_argument, nullptr, kConvert},   {"mode", required_argument, nullptr, kMode},
     {"scale", required_argument, nullptr, kScale}, {"help", no_argument, nullptr, kHelp},
     {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
 };
@@ -132,8 +132,8 @@ CommandLine parseCommandLine(int argc, char* const argv[])
                        (files.size() == 1 ? " file" : " files"));
     conversion.in = files[0];
     conversion.out = files[1];
-    for (const auto& [name, kind] : {std::pair{&conversion.in, &conversion.inKind},
-                                     std::pair{&conversion.out, &conversion.outKind}})
+    for (const auto& [name, kind] :
+         {std::pair{&conversion.in, &conversion.inKind}, std::pair{&conversion.out, &conversion.outKind}})
         if (!fileKindOf(*name, *kind))
             return refusal("cannot tell what " + quoted(*name) + " is: a sprite is a .bas or a .png file");
     if (modeGiven && conversion.inKind == FileKind::Basic)

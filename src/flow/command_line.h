@@ -51,7 +51,7 @@ std::string versionText();
 inline constexpr std::string_view kTryHelp = "Try 'sprite-editor --help'.";
 
 // Exit statuses of the command line's own work.
-inline constexpr int kExitWrongUse = 2;     // a wrong command line, or a file that is not a sprite
-inline constexpr int kExitCannotWrite = 1;  // OUT of a conversion could not be written
+inline constexpr int kExitWrongUse = 2;    // a wrong command line, or a file that is not a sprite
+inline constexpr int kExitCannotWrite = 1; // OUT of a conversion could not be written
 
 } // namespace sprite

@@ -49,8 +49,9 @@ int runConversion(const Conversion& conversion, std::ostream& errors)
         return kExitWrongUse;
     }
     const SpriteFile file = spriteInMode(loaded.file, conversion.mode, conversion.scale);
-    const std::string bytes = conversion.outKind == FileKind::Basic ? ExportWriter(file.mode, file.sprite).text()
-                                                                    : writePng(file.mode, file.sprite, conversion.scale);
+    const std::string bytes = conversion.outKind == FileKind::Basic
+                                  ? ExportWriter(file.mode, file.sprite).text()
+                                  : writePng(file.mode, file.sprite, conversion.scale);
 
     // Through the output channels, as a save goes: the name rules, a temporary file beside
     // the target and one atomic replace at the close, nothing left behind on a failure.

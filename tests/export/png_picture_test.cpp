@@ -162,7 +162,8 @@ TEST(PngPicture, AScaledPictureHasCellsOfNByNPixelsAndReadsBackAtTheSameScale)
     EXPECT_EQ(picture.heightPx, 8);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 12; ++x)
-            EXPECT_EQ(picture.at(x, y).paletteIndex, rows[static_cast<std::size_t>(y / 4)][static_cast<std::size_t>(x / 4)])
+            EXPECT_EQ(picture.at(x, y).paletteIndex,
+                      rows[static_cast<std::size_t>(y / 4)][static_cast<std::size_t>(x / 4)])
                 << x << ", " << y;
     EXPECT_EQ(spriteRows(bytes, ScreenMode::Screen13, 4), rows);
 }
@@ -180,28 +181,35 @@ TEST(PngPicture, EveryKindOfPngLoadsAndMapsToTheNearestColour)
     const std::vector<std::vector<int>> colours = {{0, 15}, {4, 9}};
     const std::vector<std::vector<int>> greys = {{0, 15}, {0, 15}};
     const std::vector<FormatCase> cases = {
-        {"RGB 8-bit", image(2, 2, PNG_COLOR_TYPE_RGB, 8, false, {0, 0, 0, 255, 255, 255, 170, 0, 0, 90, 80, 250}), colours},
+        {"RGB 8-bit", image(2, 2, PNG_COLOR_TYPE_RGB, 8, false, {0, 0, 0, 255, 255, 255, 170, 0, 0, 90, 80, 250}),
+         colours},
         {"RGB 16-bit",
          image(2, 2, PNG_COLOR_TYPE_RGB, 16, false,
-          {0, 0, 0, 65535, 65535, 65535, 170 * 257, 0, 0, 90 * 257, 80 * 257, 250 * 257}),
+               {0, 0, 0, 65535, 65535, 65535, 170 * 257, 0, 0, 90 * 257, 80 * 257, 250 * 257}),
          colours},
         {"RGBA 8-bit",
-         image(2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {0, 0, 0, 255, 255, 255, 255, 255, 170, 0, 0, 128, 90, 80, 250, 1}),
+         image(2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 8, false,
+               {0, 0, 0, 255, 255, 255, 255, 255, 170, 0, 0, 128, 90, 80, 250, 1}),
          colours},
         {"RGBA 16-bit interlaced",
          image(2, 2, PNG_COLOR_TYPE_RGB_ALPHA, 16, true,
-          {0, 0, 0, 65535, 65535, 65535, 65535, 65535, 170 * 257, 0, 0, 65535, 90 * 257, 80 * 257, 250 * 257, 65535}),
+               {0, 0, 0, 65535, 65535, 65535, 65535, 65535, 170 * 257, 0, 0, 65535, 90 * 257, 80 * 257, 250 * 257,
+                65535}),
          colours},
-        {"RGB 8-bit interlaced", image(2, 2, PNG_COLOR_TYPE_RGB, 8, true, {0, 0, 0, 255, 255, 255, 170, 0, 0, 90, 80, 250}),
-         colours},
+        {"RGB 8-bit interlaced",
+         image(2, 2, PNG_COLOR_TYPE_RGB, 8, true, {0, 0, 0, 255, 255, 255, 170, 0, 0, 90, 80, 250}), colours},
         {"grey 1-bit", image(2, 2, PNG_COLOR_TYPE_GRAY, 1, false, {0, 1, 0, 1}), greys},
         {"grey 2-bit", image(2, 2, PNG_COLOR_TYPE_GRAY, 2, false, {0, 3, 0, 3}), greys},
         {"grey 4-bit", image(2, 2, PNG_COLOR_TYPE_GRAY, 4, true, {0, 15, 0, 15}), greys},
         {"grey 8-bit, the VGA greys", image(2, 2, PNG_COLOR_TYPE_GRAY, 8, false, {0, 255, 170, 85}), {{0, 15}, {7, 8}}},
-        {"grey 16-bit", image(2, 2, PNG_COLOR_TYPE_GRAY, 16, false, {0, 65535, 170 * 257, 85 * 257}), {{0, 15}, {7, 8}}},
-        {"grey and alpha 8-bit", image(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {0, 255, 255, 255, 255, 0, 170, 255}),
+        {"grey 16-bit",
+         image(2, 2, PNG_COLOR_TYPE_GRAY, 16, false, {0, 65535, 170 * 257, 85 * 257}),
+         {{0, 15}, {7, 8}}},
+        {"grey and alpha 8-bit",
+         image(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {0, 255, 255, 255, 255, 0, 170, 255}),
          {{0, 15}, {0, 7}}},
-        {"grey and alpha 16-bit", image(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {0, 65535, 65535, 65535, 65535, 0, 170 * 257, 65535}),
+        {"grey and alpha 16-bit",
+         image(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {0, 65535, 65535, 65535, 65535, 0, 170 * 257, 65535}),
          {{0, 15}, {0, 7}}},
     };
     for (const FormatCase& c : cases)
@@ -217,7 +225,8 @@ TEST(PngPicture, APaletteImageKeepsItsNumbersWhereThePaletteIsTheVgaOnes)
 
     // In Screen12 a number above 15 has no entry of its own: it goes by its colour.
     png.samples = {0, 16, 9, 31, 15, 40, 12, 7};
-    EXPECT_EQ(spriteRows(encoded(png), ScreenMode::Screen12), (std::vector<std::vector<int>>{{0, 0, 9, 15}, {15, 4, 12, 7}}));
+    EXPECT_EQ(spriteRows(encoded(png), ScreenMode::Screen12),
+              (std::vector<std::vector<int>>{{0, 0, 9, 15}, {15, 4, 12, 7}}));
 
     // A 4-bit palette image of the first 16 VGA entries, with one entry made transparent.
     TestPng small{2, 2, PNG_COLOR_TYPE_PALETTE, 4, true, {3, 14, 5, 9}, {}, {255, 255, 255, 255, 255, 0}};
@@ -228,8 +237,9 @@ TEST(PngPicture, APaletteImageKeepsItsNumbersWhereThePaletteIsTheVgaOnes)
 TEST(PngPicture, APaletteImageWithOtherColoursIsMappedByItsColours)
 {
     // Entry 0 white, 1 black, 2 the VGA green (0, 170, 0), 3 near yellow.
-    TestPng png{2, 2, PNG_COLOR_TYPE_PALETTE, 2, false, {0, 1, 2, 3},
-                {{255, 255, 255}, {0, 0, 0}, {0, 170, 0}, {250, 250, 90}}, {}};
+    TestPng png{
+        2, 2, PNG_COLOR_TYPE_PALETTE, 2, false, {0, 1, 2, 3}, {{255, 255, 255}, {0, 0, 0}, {0, 170, 0}, {250, 250, 90}},
+        {}};
     EXPECT_EQ(spriteRows(encoded(png)), (std::vector<std::vector<int>>{{15, 0}, {2, 14}}));
 }
 

@@ -1,5 +1,5 @@
-#include "console/rounding.h"
 #include "console/console.h"
+#include "console/rounding.h"
 #include "console/scripted_device.h"
 #include "editor/editor.h"
 #include "export/export_reader.h"
@@ -28,7 +28,8 @@ void forEverySprite(Check check)
                 Sprite sprite = Sprite::create(static_cast<float>(width), static_cast<float>(height));
                 for (int y = 1; y <= height; ++y)
                     for (int x = 1; x <= width; ++x)
-                        sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(colour(random)));
+                        sprite.setCell(static_cast<float>(x), static_cast<float>(y),
+                                       static_cast<float>(colour(random)));
                 check(mode, sprite);
                 if (::testing::Test::HasFailure())
                     return;
@@ -38,8 +39,8 @@ void forEverySprite(Check check)
 
 std::string where(ScreenMode mode, const Sprite& sprite)
 {
-    return std::string(mode == ScreenMode::Screen13 ? "Screen13 " : "Screen12 ") + std::to_string(toInteger(sprite.width)) +
-           " x " + std::to_string(toInteger(sprite.height));
+    return std::string(mode == ScreenMode::Screen13 ? "Screen13 " : "Screen12 ") +
+           std::to_string(toInteger(sprite.width)) + " x " + std::to_string(toInteger(sprite.height));
 }
 
 TEST(RoundTrip, AnExportedFileOpenedInTheEditorAndSavedGivesTheSameBytes)

@@ -24,10 +24,7 @@ CommandLine parsed(std::vector<std::string> arguments)
     return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
 }
 
-TEST(CommandLine, NoArgumentsRunTheEditorAsAlways)
-{
-    EXPECT_EQ(parsed({}).action, Action::RunEditor);
-}
+TEST(CommandLine, NoArgumentsRunTheEditorAsAlways) { EXPECT_EQ(parsed({}).action, Action::RunEditor); }
 
 TEST(CommandLine, OneFileIsOpenedWhateverTheCaseOfItsExtension)
 {

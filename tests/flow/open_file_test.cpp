@@ -51,8 +51,8 @@ std::string firstDifference(const Frame& actual, const Frame& expected)
     for (int y = 0; y < actual.heightPx; ++y)
         for (int x = 0; x < actual.widthPx; ++x)
             if (actual.at(x, y) != expected.at(x, y))
-                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + "): " +
-                       std::to_string(actual.at(x, y)) + " where painting by hand gives " +
+                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) +
+                       "): " + std::to_string(actual.at(x, y)) + " where painting by hand gives " +
                        std::to_string(expected.at(x, y));
     return {};
 }

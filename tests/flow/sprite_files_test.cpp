@@ -53,8 +53,8 @@ TEST(Conversion, BasicToPictureAndBackGivesTheSavedBytes)
     EXPECT_EQ(std::get<Picture>(read).widthPx, 15);
     EXPECT_EQ(std::get<Picture>(read).heightPx, 10);
 
-    const Outcome back = converted(conversion("sprite.png", FileKind::Png, "again.bas", FileKind::Basic,
-                                              ScreenMode::Screen13, 5));
+    const Outcome back =
+        converted(conversion("sprite.png", FileKind::Png, "again.bas", FileKind::Basic, ScreenMode::Screen13, 5));
     EXPECT_EQ(back.status, 0) << back.errors;
     EXPECT_EQ(fileBytes("again.bas"), kSaved);
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"again.bas", "sprite.bas", "sprite.png"}));

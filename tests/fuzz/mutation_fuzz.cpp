@@ -107,7 +107,7 @@ std::vector<std::string> seedFiles()
         ScreenMode mode;
         int width, height;
     } sprites[] = {
-        {ScreenMode::Screen13, 3, 2}, {ScreenMode::Screen13, 55, 22}, {ScreenMode::Screen12, 2, 2},
+        {ScreenMode::Screen13, 3, 2},  {ScreenMode::Screen13, 55, 22}, {ScreenMode::Screen12, 2, 2},
         {ScreenMode::Screen12, 17, 9}, {ScreenMode::Screen13, 8, 21},
     };
     for (const auto& s : sprites) {
@@ -130,7 +130,9 @@ void fixChunkChecksums(std::string& bytes)
 {
     std::size_t at = 8;
     while (at + 12 <= bytes.size()) {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i])); };
+        const auto byte = [&](std::size_t i) {
+            return static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes[i]));
+        };
         const std::uint32_t length = byte(at) << 24 | byte(at + 1) << 16 | byte(at + 2) << 8 | byte(at + 3);
         if (length > bytes.size() - at - 12)
             return;
@@ -147,8 +149,9 @@ std::string mutant(std::uint64_t seed, const std::vector<std::string>& seeds)
     const auto below = [&](std::size_t n) { return n == 0 ? 0 : static_cast<std::size_t>(random() % n); };
     std::string bytes = seeds[below(seeds.size())];
     const bool png = bytes.starts_with("\x89PNG");
-    static const char* const kNumbers[] = {"256", "-1", "0", "15", "16", "255", "99999999999999999999",
-                                           "1e3", "", "2", "55", "56", "22", "23", "+0", "-0", "7.5", "0x1F"};
+    static const char* const kNumbers[] = {"256", "-1", "0",   "15",  "16", "255", "99999999999999999999",
+                                           "1e3", "",   "2",   "55",  "56", "22",  "23",
+                                           "+0",  "-0", "7.5", "0x1F"};
     static const char kBytes[] = {'\0', '\n', '\r', ',', '\'', '(', ')', ' ', '\x1A', '\xFF', '9', '-'};
 
     const int count = 1 + static_cast<int>(below(4));
