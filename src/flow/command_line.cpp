@@ -162,7 +162,7 @@ std::string usageText()
            "                     colours; the default) or 12 (640x480, 16 colours)\n"
            "  --scale N          each cell as N x N pixels in a .png, N from 1 to 64\n"
            "                     (default 1)\n"
-           "  --help             show this help and exit\n"
+           "  --help             show the usage and exit\n"
            "  --version          show the name and version and exit\n"
            "\n"
            "Exit status: 0 on success; 2 for a wrong command line or a file that is not a\n"
