@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= default
 BUILD_DIR := $(if $(filter default,$(PRESET)),build,build-$(PRESET))
 
-.PHONY: deps configure build run test test-clang test-soak bench soak fuzz package package-check clean tables format
+.PHONY: deps configure build run test test-clang test-soak bench soak fuzz load package package-check clean tables format
 
 deps:
 	@scripts/install-deps
@@ -70,6 +70,13 @@ fuzz: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS) --target sprite_file_fuzz
 	./build-sanitize/tests/sprite_file_fuzz $(if $(SEED),--seed=$(SEED),--seconds=$(FUZZ_SECONDS))
+
+# Normal ends of the real program under load: `make load RUNS=200 PARALLEL=8` counts the
+# runs of the end without a save that did not exit with 0, on a busy X server.
+RUNS ?= 200
+PARALLEL ?= 8
+load: build
+	@SPRITE_EDITOR=$(BUILD_DIR)/sprite-editor scripts/with-xvfb scripts/normal-end-load $(RUNS) $(PARALLEL)
 
 bench: build
 	./$(BUILD_DIR)/bench/sprite-editor-bench

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/frame.h"
+#include "console/host_end.h"
 #include "console/key_string.h"
 
 #include <cstdint>
@@ -9,10 +10,12 @@
 namespace sprite {
 
 // What the host delivered since the last look: key presses already turned into
-// KeyStrings, in the order typed, and whether the user asked to close the program.
+// KeyStrings, in the order typed, whether the user asked to close the program, and
+// whether the host ends it from outside (a signal, a lost display).
 struct HostEvents {
     std::vector<KeyString> keys;
     bool closeRequested = false;
+    HostEnd end = HostEnd::None;
 };
 
 // The screen, keyboard and clock behind a Console. The console does all drawing in

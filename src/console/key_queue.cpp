@@ -27,6 +27,16 @@ bool KeyQueue::takeHostEvents(CloseAction onClose)
     HostEvents events = m_device.takeEvents();
     for (KeyString& key : events.keys)
         m_keys.push_back(std::move(key));
+    if (events.end == HostEnd::Interrupt && onClose != CloseAction::Ignore) {
+        // Ctrl+C in the terminal is a close request like the window's close button,
+        // except while a question waits: then nobody may be there to answer it.
+        events.closeRequested = true;
+    } else if (events.end != HostEnd::None) {
+        HostEnded ended;
+        ended.exitStatus = exitStatusOf(events.end);
+        ended.reason = events.end;
+        throw ended;
+    }
     if (!events.closeRequested)
         return true;
     switch (onClose) {

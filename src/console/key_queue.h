@@ -43,6 +43,8 @@ public:
 
 private:
     // Queues what the device delivered; false when a close request asks for the end.
+    // Throws HostEnded when the host ends the run: a hang-up, a request to terminate,
+    // a lost display, or an interrupt while a question waits (CloseAction::Ignore).
     bool takeHostEvents(CloseAction onClose);
 
     Device& m_device;

@@ -36,6 +36,14 @@ ScriptedDevice& ScriptedDevice::requestClose()
     return *this;
 }
 
+ScriptedDevice& ScriptedDevice::hostEnds(HostEnd reason)
+{
+    HostEvents step;
+    step.end = reason;
+    m_steps.push_back(std::move(step));
+    return *this;
+}
+
 void ScriptedDevice::present(const Frame& frame, const Palette&)
 {
     m_lastFrame = frame;
@@ -51,6 +59,8 @@ void ScriptedDevice::waitForEvents(int timeoutMs)
     HostEvents& step = m_steps.front();
     m_pending.keys.insert(m_pending.keys.end(), step.keys.begin(), step.keys.end());
     m_pending.closeRequested = m_pending.closeRequested || step.closeRequested;
+    if (step.end != HostEnd::None)
+        m_pending.end = step.end;
     m_steps.pop_front();
     m_clockMs += static_cast<std::uint64_t>(timeoutMs);
 }

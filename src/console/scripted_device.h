@@ -25,8 +25,10 @@ public:
     ScriptedDevice& typeAhead(std::vector<KeyString> keys);
     // Waits at which nothing arrives: passes of a loop that find no key.
     ScriptedDevice& idle(int waits = 1);
-    // The user closes the window (or the process gets SIGTERM).
+    // The user closes the window.
     ScriptedDevice& requestClose();
+    // The host ends the run from outside: a signal, or the display goes away.
+    ScriptedDevice& hostEnds(HostEnd reason);
 
     bool scriptDone() const { return m_steps.empty(); }
     int presentCount() const { return m_presentCount; }

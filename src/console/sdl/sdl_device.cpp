@@ -1,13 +1,17 @@
 #include "console/sdl/sdl_device.h"
 
+#include "console/host/end_signals.h"
 #include "console/sdl/key_mapping.h"
+#include "console/sdl/x11_connection.h"
 #include "console/small_icon.h"
 
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,18 +31,74 @@ constexpr int kDesktopMarginPx = 64;
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
+
+// SDL's offscreen and dummy drivers show nothing. SDL falls back to them when no display
+// answers, and the program would then run invisibly for ever; they are used only when
+// SDL_VIDEODRIVER asks for them.
+bool showsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
+
+// Every video driver of this SDL that can show a window, in SDL's order of preference.
+std::string visibleDrivers()
+{
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || showsNothing(name))
+            continue;
+        list += (list.empty() ? "" : ",") + std::string(name);
+    }
+    return list;
+}
+
+// Why no window could be opened, in words a user can act on.
+std::string noWindowReason()
+{
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string sdlReason = SDL_GetError();
+    if (display != nullptr && *display != '\0')
+        return std::string("the display ") + display + " does not answer (" + sdlReason + ")";
+    if (wayland == nullptr || *wayland == '\0')
+        return "no display is set (DISPLAY is empty)";
+    return sdlReason;
+}
+
+[[noreturn]] void failToOpenWindow()
+{
+    throw std::runtime_error("cannot open a window: " + noWindowReason());
+}
+
 } // namespace
 
 SdlDevice::SdlLibrary::SdlLibrary()
 {
+    // SDL would turn SIGINT and SIGTERM into a quit event, which a question on the screen
+    // ignores; the program's own handlers only mark the signals, and the console decides.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    host::catchEndSignals();
+    installX11ErrorHandlers();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = asked != nullptr && *asked != '\0';
+    if (!driverAsked)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleDrivers().c_str());
     // Only video: the joystick and sensor subsystems would make SDL poll, and waiting
     // for events would no longer let the CPU sleep.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        fail("cannot start SDL");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        failToOpenWindow();
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverAsked && (driver == nullptr || showsNothing(driver))) {
+        SDL_Quit();
+        failToOpenWindow();
     }
 }
 
-SdlDevice::SdlLibrary::~SdlLibrary() { SDL_Quit(); }
+SdlDevice::SdlLibrary::~SdlLibrary()
+{
+    // With its display gone SDL would wait for ever for answers that cannot come; the
+    // process is ending, and the system takes back what SDL holds.
+    if (!x11ConnectionLost())
+        SDL_Quit();
+}
 
 void SdlDevice::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 void SdlDevice::Destroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
@@ -66,8 +126,9 @@ SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
                                     m_chosenWidth, m_chosenHeight,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!m_window) {
-        fail("cannot open the window");
+        failToOpenWindow();
     }
+    watchX11Connection(m_window.get());
     // SDL tries the hinted driver first and falls back to any other that works.
     m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
     if (!m_renderer) {
@@ -84,11 +145,23 @@ SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
 
 SdlDevice::~SdlDevice()
 {
+    if (displayLost()) {
+        // Nothing can be destroyed on a display that is gone.
+        (void)m_texture.release();
+        (void)m_renderer.release();
+        (void)m_window.release();
+        return;
+    }
     SDL_StopTextInput();
+    x11WindowClosing();
 }
+
+bool SdlDevice::displayLost() const { return x11ConnectionLost(); }
 
 void SdlDevice::present(const Frame& frame, const Palette& palette)
 {
+    if (displayLost())
+        return;
     const bool newSize = frame.widthPx != m_frame.widthPx || frame.heightPx != m_frame.heightPx;
     const bool firstFrame = m_frame.widthPx <= 0 || m_frame.heightPx <= 0;
     m_frame = frame;
@@ -109,18 +182,31 @@ void SdlDevice::present(const Frame& frame, const Palette& palette)
 
 HostEvents SdlDevice::takeEvents()
 {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) == 1) {
-        handle(event);
+    if (!displayLost()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) == 1 && !displayLost()) {
+            handle(event);
+        }
+        endBellIfDue();
     }
-    endBellIfDue();
     m_timing.keysTaken();
-    return std::exchange(m_pending, HostEvents{});
+    HostEvents events = std::exchange(m_pending, HostEvents{});
+    switch (host::takeEndSignal()) {
+    case host::EndSignal::HangUp: events.end = HostEnd::HangUp; break;
+    case host::EndSignal::Terminate: events.end = HostEnd::Terminate; break;
+    case host::EndSignal::Interrupt: events.end = HostEnd::Interrupt; break;
+    case host::EndSignal::None: break;
+    }
+    // A lost display outranks a signal: either way the run ends, but nothing may be
+    // drawn any more.
+    if (displayLost())
+        events.end = HostEnd::DisplayLost;
+    return events;
 }
 
 void SdlDevice::waitForEvents(int timeoutMs)
 {
-    if (!m_pending.keys.empty() || m_pending.closeRequested) {
+    if (!m_pending.keys.empty() || m_pending.closeRequested || displayLost()) {
         return;
     }
     int waitMs = std::max(0, timeoutMs);
@@ -142,6 +228,8 @@ std::uint64_t SdlDevice::nowMs() { return SDL_GetTicks64(); }
 
 void SdlDevice::bell()
 {
+    if (displayLost())
+        return;
     m_bellEndsMs = nowMs() + kBellFlashMs;
     if (!m_bellShowing) {
         m_bellShowing = true;

@@ -16,7 +16,9 @@ namespace sprite {
 
 // The real screen and keyboard: a resizable window that shows the frame at the largest
 // whole-number scale that fits, letterboxed in black, and the host keyboard turned into
-// KeyStrings. Throws std::runtime_error when SDL cannot start or make the window.
+// KeyStrings. Throws std::runtime_error when SDL cannot start or make the window. The end
+// signals and the loss of the display arrive with the events, for the console to end
+// the run in its own way.
 class SdlDevice : public Device {
 public:
     // The window opens sized for a first frame of this size.
@@ -47,6 +49,7 @@ private:
         void operator()(SDL_Texture* texture) const;
     };
 
+    bool displayLost() const;
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_Event& event);
     bool textEventIsNext() const;

@@ -1,0 +1,77 @@
+#include "console/sdl/x11_connection.h"
+
+#if SPRITE_EDITOR_X11
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xproto.h>
+
+#include <atomic>
+
+namespace sprite {
+namespace {
+
+XErrorHandler g_previousErrorHandler = nullptr;
+std::atomic<bool> g_windowClosing{false};
+std::atomic<bool> g_connectionLost{false};
+
+int onProtocolError(Display* display, XErrorEvent* error)
+{
+    const bool aboutAGoneWindow = error->error_code == BadWindow;
+    if (aboutAGoneWindow && (error->request_code == X_SendEvent || g_windowClosing))
+        return 0;
+    return g_previousErrorHandler != nullptr ? g_previousErrorHandler(display, error) : 0;
+}
+
+// Xlib calls this first and then the display's exit handler; it only keeps Xlib from
+// printing its own farewell.
+int onConnectionError(Display*)
+{
+    g_connectionLost = true;
+    return 0;
+}
+
+// Returning from the exit handler, rather than exiting, is what libX11 offers a program
+// that wants to outlive its display: the connection is marked dead and later requests
+// do nothing. The program notices the mark as soon as SDL returns to it and unwinds
+// from its own code; no exception ever passes through SDL's or Xlib's C frames.
+void onConnectionLost(Display*, void*) { g_connectionLost = true; }
+
+} // namespace
+
+void installX11ErrorHandlers()
+{
+    XErrorHandler previous = XSetErrorHandler(onProtocolError);
+    if (previous != onProtocolError)
+        g_previousErrorHandler = previous;
+    XSetIOErrorHandler(onConnectionError);
+}
+
+void watchX11Connection(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    XSetIOErrorExitHandler(info.info.x11.display, onConnectionLost, nullptr);
+}
+
+bool x11ConnectionLost() { return g_connectionLost; }
+
+void x11WindowClosing() { g_windowClosing = true; }
+
+} // namespace sprite
+
+#else
+
+namespace sprite {
+
+void installX11ErrorHandlers() {}
+void watchX11Connection(SDL_Window*) {}
+bool x11ConnectionLost() { return false; }
+void x11WindowClosing() {}
+
+} // namespace sprite
+
+#endif
