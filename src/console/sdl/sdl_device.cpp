@@ -15,6 +15,23 @@
 #include <utility>
 #include <vector>
 
+// SDL loads libdbus (for the screen saver and input methods), which keeps a small
+// allocation to the end of the process on purpose. LeakSanitizer reads this hook from the
+// program itself, so every sanitizer run of the real binary keeps leak detection on
+// without a suppression file to pass along.
+#if defined(__SANITIZE_ADDRESS__)
+#define SPRITE_EDITOR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SPRITE_EDITOR_LEAK_CHECKED 1
+#endif
+#endif
+#if SPRITE_EDITOR_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// The list of suppressions used would otherwise follow every run on standard error.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace sprite {
 namespace {
 
