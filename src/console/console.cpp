@@ -2,12 +2,17 @@
 
 #include "console/line_echo.h"
 #include "console/line_input.h"
+#include "console/host/process.h"
 
 namespace sprite {
 
 Console::Console(Device& device)
     : m_device(device)
 {
+    // The program never changes its directory, so this is the directory it works in for
+    // the whole run, kept in case the directory is removed while the program runs.
+    if (auto current = host::currentDirectory())
+        m_startDirectory = std::move(*current);
 }
 
 Console::~Console() = default;
@@ -88,7 +93,7 @@ std::string Console::lineInput(std::string_view prompt, SourcePlace where)
         echo.hideCursor();
         if (outcome == LineInput::Outcome::Break) {
             echo.placeBehindLine(editor);
-            breakStop();
+            throw BreakRequested{};
         }
         echo.placeAtCursor(editor);
         m_screen.lineEnd();

@@ -93,6 +93,8 @@ public:
     void runCommand(std::string_view commandLine, SourcePlace where = SourcePlace::current());
     [[noreturn]] void endProgram();
     [[noreturn]] void errorStop(const RunTimeError& error);
+    // The break of the line editor: "*Break*" in place of the error message.
+    [[noreturn]] void breakStop();
 
     // What a request to close the window does; see ScopedCloseAction.
     void setCloseAction(CloseAction action) { m_keys.setCloseAction(action); }
@@ -109,16 +111,18 @@ public:
     std::size_t waitingKeys() const { return m_keys.waiting(); }
 
 private:
-    // The break of the line editor: "*Break*" in place of the error message.
-    [[noreturn]] void breakStop();
     [[noreturn]] void finishStop();
     void startNewLine();
+    // The working directory as the program knows it, " (deleted)" after it when it has
+    // been removed since the start.
+    std::string workingDirectoryText() const;
 
     Device& m_device;
     TextScreen m_screen;
     Graphics m_graphics{m_screen};
     KeyQueue m_keys{m_device, m_screen};
     OutputFiles m_files;
+    std::string m_startDirectory; // empty when the host could not tell
 };
 
 // Sets what a close request does for as long as it lives, then puts back the action that

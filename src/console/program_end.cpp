@@ -51,10 +51,7 @@ void Console::runCommand(std::string_view commandLine, SourcePlace where)
     if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
         output = runInterpreter({comspec, "/C", std::string(commandLine)}, where);
     } else if (isChangeDirectoryQuery(commandLine)) {
-        auto current = host::currentDirectory();
-        if (!current)
-            throw RunTimeError(errors::IllegalFunctionCall, where);
-        output = *current + "\n";
+        output = workingDirectoryText() + "\n";
     } else {
         output = runInterpreter(host::hostShellArguments(commandLine), where);
     }
@@ -70,6 +67,18 @@ void Console::runCommand(std::string_view commandLine, SourcePlace where)
         }
     }
     m_screen.print(line);
+}
+
+// The final screen asks for the directory after a save that may have gone elsewhere;
+// a directory removed meanwhile must not turn that success into an error stop.
+std::string Console::workingDirectoryText() const
+{
+    auto current = host::currentDirectory();
+    if (current)
+        return *current;
+    if (current.error() == host::HostError::NotFound)
+        return m_startDirectory.empty() ? std::string("(deleted)") : m_startDirectory + " (deleted)";
+    return m_startDirectory;
 }
 
 void Console::endProgram()
@@ -138,6 +147,8 @@ int runProgram(Console& console, const std::function<void()>& body)
             body();
         } catch (const RunTimeError& error) {
             console.errorStop(error);
+        } catch (const BreakRequested&) {
+            console.breakStop();
         }
     } catch (const ProgramEnd& end) {
         return end.exitStatus;

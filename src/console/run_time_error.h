@@ -70,4 +70,8 @@ struct ProgramEnd {
     int exitStatus = 0;
 };
 
+// Thrown by the line editor's break (Ctrl+C, Ctrl+Break) to unwind to runProgram, which
+// shows the break stop; on the way a layer that owns unsaved work can save it.
+struct BreakRequested {};
+
 } // namespace sprite

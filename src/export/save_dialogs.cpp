@@ -23,7 +23,7 @@ std::string upperCased(std::string text)
 } // namespace
 
 SpriteSaveDialogs::SpriteSaveDialogs(Console& console, const EditorSession& session)
-    : m_console(console), m_session(session)
+    : m_console(console), m_session(session), m_writtenCells(session.sprite.cells)
 {
 }
 
@@ -94,8 +94,11 @@ bool SpriteSaveDialogs::writeFile()
         m_failure = error.what();
         return false;
     }
+    m_writtenCells = m_session.sprite.cells;
     return true;
 }
+
+bool SpriteSaveDialogs::unsavedChanges() const { return m_session.sprite.cells != m_writtenCells; }
 
 std::string SpriteSaveDialogs::askLine(std::string_view prompt)
 {

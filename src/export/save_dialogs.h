@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sprite {
 
@@ -19,6 +20,9 @@ public:
     DialogOutcome quickSave() override;
 
     const std::string& fileName() const { return m_fileName; }
+    // Whether the sprite holds changes that no save has written: it differs from what
+    // the last save wrote, or, before any save, from the empty sprite.
+    bool unsavedChanges() const;
     const std::string& quickSaveFlag() const { return m_quickSaveFlag; }
 
 private:
@@ -38,6 +42,7 @@ private:
     std::string m_quickSaveFlag;
     std::string m_failure;                // the message of the last failed save
     std::size_t m_failureShownLength = 0; // of a quick save's failure still on row 19
+    std::vector<float> m_writtenCells;    // the sprite's cells as the last save wrote them
 };
 
 } // namespace sprite

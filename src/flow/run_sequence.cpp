@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "editor/editor.h"
+#include "export/recovery_file.h"
 #include "export/save_dialogs.h"
 #include "flow/pictures.h"
 #include "flow/screens.h"
@@ -11,6 +12,32 @@
 namespace sprite {
 
 namespace {
+
+// The editor, whose sprite outlives every end that the user did not choose: a hang-up, a
+// request to terminate, the loss of the display, an interrupt while a question waits, a
+// break at a line entry and a run-time error stop. Each of them first writes the
+// changes that no save has written to a recovery file; then the end goes on as before,
+// the break and the error stop with their screens. The deliberate ends (no save wanted,
+// an empty final name) are ProgramEnd itself and keep nothing.
+std::string runEditorKeepingTheSprite(Console& console, EditorSession& session, SpriteSaveDialogs& dialogs)
+{
+    const auto keep = [&] {
+        if (dialogs.unsavedChanges())
+            keepUnsavedSprite(session.mode(), session.sprite);
+    };
+    try {
+        return runEditor(console, session, dialogs);
+    } catch (const HostEnded&) {
+        keep();
+        throw;
+    } catch (const BreakRequested&) {
+        keep();
+        throw;
+    } catch (const RunTimeError&) {
+        keep();
+        throw;
+    }
+}
 
 // From the editor's set-up to the program's end. Cells that a file brought are painted
 // in after the set-up, before the first grid pass.
@@ -26,7 +53,7 @@ void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictu
         paintCells(console, session, *openedCells);
 
     SpriteSaveDialogs dialogs(console, session);
-    const std::string fileName = runEditor(console, session, dialogs);
+    const std::string fileName = runEditorKeepingTheSprite(console, session, dialogs);
     showFinalScreen(console, fileName);
     console.endProgram();
 }

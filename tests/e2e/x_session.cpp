@@ -27,6 +27,9 @@ constexpr milliseconds kPollInterval{20};
 // default handler would then end the test process.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
+int ignoreLostConnection(Display*) { return 0; }
+void stayAfterLostConnection(Display*, void*) {}
+
 int statusOf(int waitStatus)
 {
     if (WIFEXITED(waitStatus)) {
@@ -255,13 +258,22 @@ int runTool(const std::vector<std::string>& arguments, std::string* output)
 
 XSession::XSession(SessionOptions options)
 {
+    for (const std::string& variable : options.environment) {
+        if (variable.rfind("DISPLAY=", 0) == 0) {
+            m_displayName = variable.substr(8);
+        }
+    }
     start(options);
     try {
-        m_display = XOpenDisplay(nullptr);
+        m_display = XOpenDisplay(m_displayName.empty() ? nullptr : m_displayName.c_str());
         if (m_display == nullptr) {
             throw std::runtime_error("cannot open the X display; run the end-to-end tests under scripts/with-xvfb");
         }
         XSetErrorHandler(ignoreXError);
+        // A test may end the program's X server; the session's connection to it then
+        // dies too, which must not end the test process.
+        XSetIOErrorHandler(ignoreLostConnection);
+        XSetIOErrorExitHandler(m_display, stayAfterLostConnection, nullptr);
         waitForWindow();
         focus();
     } catch (...) {
@@ -382,6 +394,14 @@ void XSession::waitForWindow()
     }
 }
 
+std::vector<std::string> XSession::tool(std::vector<std::string> arguments) const
+{
+    if (!m_displayName.empty()) {
+        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + m_displayName});
+    }
+    return arguments;
+}
+
 void XSession::focus()
 {
     // There is no window manager under Xvfb, so the focus is set directly.
@@ -393,7 +413,7 @@ void XSession::focus()
 void XSession::key(std::initializer_list<std::string_view> keyNames)
 {
     focus();
-    std::vector<std::string> arguments{"xdotool", "key", "--delay", "30"};
+    std::vector<std::string> arguments = tool({"xdotool", "key", "--delay", "30"});
     for (const std::string_view name : keyNames) {
         arguments.emplace_back(name);
     }
@@ -405,7 +425,7 @@ void XSession::key(std::initializer_list<std::string_view> keyNames)
 void XSession::type(std::string_view text)
 {
     focus();
-    const std::vector<std::string> arguments{"xdotool", "type", "--delay", "30", "--", std::string(text)};
+    const std::vector<std::string> arguments = tool({"xdotool", "type", "--delay", "30", "--", std::string(text)});
     if (runTool(arguments) != 0) {
         throw std::runtime_error("failed: " + quoted(arguments));
     }
@@ -617,6 +637,53 @@ WindowManager::~WindowManager()
 bool WindowManager::managing()
 {
     return XGetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False)) != None;
+}
+
+PrivateXServer::PrivateXServer()
+{
+    int ends[2];
+    if (pipe(ends) != 0) {
+        throw std::runtime_error("cannot make a pipe for Xvfb");
+    }
+    m_pid = fork();
+    if (m_pid < 0) {
+        throw std::runtime_error("cannot start Xvfb");
+    }
+    if (m_pid == 0) {
+        close(ends[0]);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        const std::string fd = std::to_string(ends[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(ends[1]);
+    // Xvfb writes its display number once it accepts connections.
+    std::string number;
+    char c = 0;
+    while (read(ends[0], &c, 1) == 1 && c != '\n') {
+        number.push_back(c);
+    }
+    close(ends[0]);
+    if (number.empty()) {
+        end();
+        throw std::runtime_error("Xvfb gave no display number");
+    }
+    m_display = ":" + number;
+}
+
+PrivateXServer::~PrivateXServer() { end(); }
+
+void PrivateXServer::end()
+{
+    if (m_pid > 0) {
+        kill(m_pid, SIGTERM);
+        int status = 0;
+        waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
 }
 
 KeyboardLayout::KeyboardLayout(const std::string& layout)

@@ -30,7 +30,8 @@ inline constexpr milliseconds kE2eTimeout{8000};
 using WorkFiles = std::vector<std::pair<std::string, std::string>>;
 
 struct SessionOptions {
-    // Extra environment variables for the program, as NAME=value.
+    // Extra environment variables for the program, as NAME=value. DISPLAY=... names the
+    // X display for the program and for the session itself.
     std::vector<std::string> environment;
     // The program's command-line arguments.
     std::vector<std::string> arguments;
@@ -98,9 +99,12 @@ private:
     // Kills the program if it still runs and removes what the session made.
     void stop();
     void waitForWindow();
+    // A tool's command line, run against the session's display.
+    std::vector<std::string> tool(std::vector<std::string> arguments) const;
     // The program's viewable window at or below parent, or 0.
     unsigned long findWindow(unsigned long parent);
 
+    std::string m_displayName;
     std::filesystem::path m_workDir;
     std::filesystem::path m_outputPath;
     pid_t m_pid = -1;
@@ -143,6 +147,26 @@ private:
 
     pid_t m_pid = -1;
     _XDisplay* m_display = nullptr;
+};
+
+// A private X server for a test that ends it while a program uses it. The constructor
+// starts it and waits until it accepts connections; the destructor ends it if the test
+// has not.
+class PrivateXServer {
+public:
+    PrivateXServer();
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    // The display name, such as ":5".
+    const std::string& display() const { return m_display; }
+    // Ends the server, as when the machine's display goes away.
+    void end();
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
 };
 
 // Sets the X keyboard layout (e.g. "de", so that xdotool types "]" as AltGr+9) for the

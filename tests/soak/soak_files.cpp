@@ -1,5 +1,7 @@
 #include "soak/soak_files.h"
 
+#include "support/recovery_name.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -295,11 +297,22 @@ std::string TreeExpectation::verify(const std::filesystem::path& root)
     }
     if (problem.empty()) {
         for (const auto& [name, entry] : disk) {
-            if (!m_entries.count(name)) {
-                problem = "\"" + name + "\" appeared, which no save should have left";
-                break;
+            if (m_entries.count(name))
+                continue;
+            if (m_recovery && test::isRecoveryFileName(name)) {
+                if (const std::string why = exportMismatch(entry.bytes, *m_recovery); !why.empty()) {
+                    problem = "the recovery file \"" + name + "\" is not the painted sprite: " + why;
+                    break;
+                }
+                m_recovery.reset();
+                m_entries[name].entry = entry;
+                continue;
             }
+            problem = "\"" + name + "\" appeared, which no save should have left";
+            break;
         }
+        if (problem.empty() && m_recovery)
+            problem = "no recovery file kept the sprite's unsaved changes";
     }
     if (problem.empty())
         m_failedSavesChecked += m_unverifiedFailures;

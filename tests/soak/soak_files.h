@@ -60,6 +60,8 @@ public:
     explicit TreeExpectation(DiskTree initial);
 
     void apply(const SaveEvent& save);
+    // A recovery file of the sprite, under a name of the program's choosing, is due.
+    void expectRecovery(const ModelSprite& sprite) { m_recovery = sprite; }
     // Compares the directory with the expectation; "" when they agree. A written file
     // that passes is remembered byte for byte from then on.
     std::string verify(const std::filesystem::path& root);
@@ -74,6 +76,7 @@ private:
         std::string savedAs;
     };
     std::map<std::string, Expected> m_entries;
+    std::optional<ModelSprite> m_recovery;
     int m_unverifiedFailures = 0;
     int m_savesChecked = 0;
     int m_failedSavesChecked = 0;

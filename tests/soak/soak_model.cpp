@@ -436,6 +436,7 @@ void ProgramModel::takeKey(const KeyString& key)
         else if (key == kEnter) {
             m_sprite = ModelSprite{m_menuKey, m_width, m_height,
                                    std::vector<int>(static_cast<std::size_t>(m_width * m_height), 0)};
+            m_writtenCells = m_sprite.cells;
             m_screen = Screen::Editor;
         }
         break;
@@ -482,6 +483,11 @@ void ProgramModel::lineKey(const KeyString& key)
     case LineModel::Result::Break:
         // The break empties the keyboard queue: keys typed with the Ctrl+C are lost.
         m_queue.clear();
+        // Changes that no save has written go to a recovery file first.
+        if (m_sprite.cells != m_writtenCells) {
+            m_recovered = m_sprite;
+            m_recoveredAtStep = m_stepsTaken - 1;
+        }
         m_screen = Screen::BreakWait;
         return;
     case LineModel::Result::Entered: break;
@@ -530,6 +536,8 @@ bool ProgramModel::save(const std::string& name, bool finalSave)
     const bool wasWritten = event.verdict.result == SaveVerdict::Written;
     if (wasWritten && event.verdict.landing && !m_tree.count(*event.verdict.landing))
         m_tree[*event.verdict.landing] = TreeEntry{};
+    if (wasWritten)
+        m_writtenCells = m_sprite.cells;
     m_saves.push_back(std::move(event));
     return wasWritten;
 }

@@ -118,6 +118,10 @@ public:
     const Tree& tree() const { return m_tree; }
     const LineModel& lineEditor() const { return m_lineEditor; }
     const ModelSprite& sprite() const { return m_sprite; }
+    // The sprite that a break with unsaved changes keeps in a recovery file, and the step
+    // during which it did.
+    const std::optional<ModelSprite>& recovered() const { return m_recovered; }
+    std::size_t recoveredAtStep() const { return m_recoveredAtStep; }
     int chooserWidth() const { return m_width; }
     int chooserHeight() const { return m_height; }
 
@@ -142,6 +146,9 @@ private:
     int m_width = 2;
     int m_height = 2;
     ModelSprite m_sprite;
+    std::vector<int> m_writtenCells; // the cells as the last save wrote them
+    std::optional<ModelSprite> m_recovered;
+    std::size_t m_recoveredAtStep = 0;
     int m_colour = 0;
     int m_cursorX = 1;
     int m_cursorY = 1;

@@ -69,10 +69,16 @@ RunReport runScript(const Script& script, RunDirectory& directory)
     TreeExpectation expectation(readDiskTree(directory.path()));
     const std::vector<SaveEvent>& saves = model.saves();
     std::size_t applied = 0;
+    bool recoveryApplied = false;
     auto check = [&](std::size_t stepsTaken, bool always) {
         bool any = always;
         while (applied < saves.size() && saves[applied].step < stepsTaken) {
             expectation.apply(saves[applied++]);
+            any = true;
+        }
+        if (model.recovered() && !recoveryApplied && model.recoveredAtStep() < stepsTaken) {
+            expectation.expectRecovery(*model.recovered());
+            recoveryApplied = true;
             any = true;
         }
         if (!any || !report.failure.empty())

@@ -6,7 +6,7 @@
 
 namespace sprite::host {
 
-// The current directory as the host names it.
+// The current directory as the host names it; NotFound once it has been removed.
 Result<std::string> currentDirectory();
 
 // The number of this process, unique among the processes that run at the same time.

@@ -11,7 +11,7 @@ Result<std::string> currentDirectory()
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
     if (error)
-        return HostError::Other;
+        return error == std::errc::no_such_file_or_directory ? HostError::NotFound : HostError::Other;
     return current.string();
 }
 

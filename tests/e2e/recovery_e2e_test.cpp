@@ -1,0 +1,124 @@
+// The real program keeps an unsaved sprite when it is ended from outside: by a signal,
+// or by the loss of its display.
+
+#include "e2e/screen_check.h"
+#include "e2e/x_session.h"
+#include "support/recovery_name.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+namespace sprite::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 2 x 2 sprite whose top-left cell holds colour 1.
+constexpr std::string_view kRecoveredStart = "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
+
+auto textAt(int row, int column, std::string text, int colour)
+{
+    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
+}
+
+// Mode 1, the title screen, a 2 x 2 grid, colour 1 painted at (1, 1) and the cursor
+// moved on, so that the status line shows the paint has been taken.
+::testing::AssertionResult paintOneCell(XSession& session)
+{
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Select screen mode for sprite:", 15), "rec_menu"); !shown)
+        return shown;
+    session.type("1");
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Use the arrow keys to change the", 7), "rec_title"); !shown)
+        return shown;
+    session.type("x");
+    session.key({"Return"});
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 1, "Color: 0 - Pos: 1 , 1 ", 15), "rec_editor"); !shown)
+        return shown;
+    session.type("] ");
+    session.key({"Right"});
+    return session.waitForFrame(320, 200, textAt(1, 1, "Color: 1 - Pos: 2 , 1 ", 15), "rec_painted");
+}
+
+// The one recovery file in the directory, or "".
+std::string recoveredBytes(const fs::path& directory)
+{
+    std::string bytes;
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (isRecoveryFileName(entry.path().filename().string())) {
+            ++found;
+            bytes = fileBytes(entry.path());
+        }
+    }
+    return found == 1 ? bytes : "";
+}
+
+TEST(RecoveryE2e, SignalsEndTheProgramButKeepTheSprite)
+{
+    struct Case {
+        const char* what;
+        int signal;
+        bool atTheQuestion;
+    };
+    const Case cases[] = {
+        {"hang-up while editing", SIGHUP, false},
+        {"terminate while editing", SIGTERM, false},
+        {"terminate at the save question", SIGTERM, true},
+        {"interrupt at the save question", SIGINT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XSession session;
+        ASSERT_TRUE(paintOneCell(session));
+        if (c.atTheQuestion) {
+            session.key({"Escape"});
+            ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "rec_question"));
+        }
+        kill(session.pid(), c.signal);
+        const auto status = session.waitForExit();
+        ASSERT_TRUE(status.has_value()) << "still running after the signal";
+        EXPECT_EQ(*status, 128 + c.signal);
+        EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
+        EXPECT_NE(session.output().find("they are in " + session.workDir().string() + "/sprite-recovered-"),
+                  std::string::npos)
+            << session.output();
+    }
+}
+
+TEST(RecoveryE2e, ALostDisplayEndsTheProgramButKeepsTheSprite)
+{
+    PrivateXServer server;
+    SessionOptions options;
+    options.environment = {"DISPLAY=" + server.display()};
+    XSession session(options);
+    ASSERT_TRUE(paintOneCell(session));
+    server.end();
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running without its display";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
+    EXPECT_EQ(session.output().find("X connection"), std::string::npos) << session.output();
+}
+
+// The deliberate ends keep nothing.
+TEST(RecoveryE2e, NoSaveWantedLeavesNoRecoveryFile)
+{
+    XSession session;
+    ASSERT_TRUE(paintOneCell(session));
+    session.key({"Escape"});
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "rec_question_n"));
+    session.type("n");
+    session.key({"Return"});
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0);
+    EXPECT_TRUE(fs::is_empty(session.workDir()));
+}
+
+} // namespace
+} // namespace sprite::test

@@ -1,0 +1,214 @@
+// The ends of a run that the user did not choose keep the sprite's unsaved changes in a
+// recovery file; the deliberate ends keep nothing.
+
+#include "console/console.h"
+#include "console/scripted_device.h"
+#include "flow/run_sequence.h"
+#include "support/exported_text.h"
+#include "support/child_process.h"
+#include "support/screen_text.h"
+#include "support/recovery_name.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace sprite {
+namespace {
+
+namespace fs = std::filesystem;
+using test::exportedThreeByTwo;
+using test::fileBytes;
+using test::rowText;
+
+// The recovery files in a directory.
+std::set<std::string> recoveryFiles(const fs::path& directory)
+{
+    std::set<std::string> names;
+    if (!fs::exists(directory))
+        return names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (test::isRecoveryFileName(name))
+            names.insert(name);
+    }
+    return names;
+}
+
+class RecoveryTest : public ::testing::Test {
+protected:
+    test::TemporaryDirectory directory;
+    ScriptedDevice device;
+    Console console{device};
+
+    void keys(std::initializer_list<KeyString> typed)
+    {
+        for (const KeyString& key : typed)
+            device.type(key);
+    }
+    // Mode menu "1", a key for the title screen, a 3 x 2 grid, and the top row painted
+    // 5, 0, 12, leaving the cursor at (3, 1) with colour 12.
+    void startAndPaint()
+    {
+        keys({"1", "x", keys::kRight, "\r"});
+        device.typeText("]]]]] ");
+        keys({keys::kRight, keys::kRight});
+        device.typeText("}[[[ ");
+    }
+    int run()
+    {
+        try {
+            return runSpriteEditor(console);
+        } catch (const ScriptEnded&) {
+            ADD_FAILURE() << "the program was still waiting when the script ran out";
+            return -1;
+        }
+    }
+    // The one recovery file in the working directory, or "" when there is not exactly one.
+    std::string recovered()
+    {
+        const auto names = recoveryFiles(directory.path());
+        EXPECT_EQ(names.size(), 1u);
+        return names.size() == 1 ? fileBytes(directory.path() / *names.begin()) : "";
+    }
+};
+
+const std::string kPainted = exportedThreeByTwo("DATA 0 , 0 , 0 ");
+
+TEST_F(RecoveryTest, EndsFromOutsideKeepTheUnsavedSprite)
+{
+    struct Case {
+        const char* what;
+        std::vector<KeyString> before; // typed after the painting
+        HostEnd end;
+        int status;
+    };
+    const Case cases[] = {
+        {"a hang-up while editing", {}, HostEnd::HangUp, 129},
+        {"a request to terminate while editing", {}, HostEnd::Terminate, 143},
+        {"the display lost while editing", {}, HostEnd::DisplayLost, 1},
+        {"a hang-up at the save question", {keys::kEsc}, HostEnd::HangUp, 129},
+        {"a request to terminate at the save question", {keys::kEsc}, HostEnd::Terminate, 143},
+        {"an interrupt at the quick save's name entry", {"s", "a"}, HostEnd::Interrupt, 130},
+        {"an interrupt at the final save's name entry", {keys::kEsc, "y", "\r"}, HostEnd::Interrupt, 130},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TemporaryDirectory each;
+        ScriptedDevice caseDevice;
+        Console caseConsole(caseDevice);
+        for (const KeyString& key : std::vector<KeyString>{"1", "x", keys::kRight, "\r", "]", " "})
+            caseDevice.type(key);
+        for (const KeyString& key : c.before)
+            caseDevice.type(key);
+        caseDevice.hostEnds(c.end);
+        int status = -1;
+        try {
+            status = runSpriteEditor(caseConsole);
+        } catch (const ScriptEnded&) {
+            ADD_FAILURE() << "the program was still waiting when the script ran out";
+        }
+        EXPECT_EQ(status, c.status);
+        const auto names = recoveryFiles(each.path());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(each.entries(), names);
+        EXPECT_EQ(fileBytes(each.path() / *names.begin()).substr(0, 54),
+                  "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 , 0 ");
+    }
+}
+
+// An interrupt is Ctrl+C in the terminal: while editing it asks the save question, like
+// the window's close button, and only ends the run while a question is on the screen.
+TEST_F(RecoveryTest, AnInterruptWhileEditingAsksTheQuestion)
+{
+    startAndPaint();
+    device.hostEnds(HostEnd::Interrupt);
+    device.typeText("c\r"); // the question is cancelled: editing goes on
+    keys({keys::kEsc});
+    device.typeText("y\rdone.bas\rx");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(fileBytes("done.bas"), kPainted);
+    EXPECT_EQ(directory.entries(), (std::set<std::string>{"done.bas"}));
+}
+
+TEST_F(RecoveryTest, TheBreakKeepsItsScreenAndTheSprite)
+{
+    startAndPaint();
+    keys({"s", "a", keys::character(keys::CtrlC)});
+    keys({"k"}); // the break stop's key
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(recovered(), kPainted);
+    EXPECT_EQ(rowText(console, 18), "Filename: a*Break*");
+    EXPECT_EQ(rowText(console, 19), "Hit any key to return to system");
+}
+
+TEST_F(RecoveryTest, NothingIsKeptWithoutUnsavedChanges)
+{
+    struct Case {
+        const char* what;
+        std::vector<KeyString> typed;
+    };
+    const Case cases[] = {
+        {"nothing painted", {"1", "x", "\r"}},
+        {"painted with the colour the cell had", {"1", "x", "\r", " "}},
+        {"painted, then saved", {"1", "x", "\r", "]", " ", "s", "a", ".", "b", "a", "s", "\r"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TemporaryDirectory each;
+        ScriptedDevice caseDevice;
+        Console caseConsole(caseDevice);
+        for (const KeyString& key : c.typed)
+            caseDevice.type(key);
+        caseDevice.hostEnds(HostEnd::HangUp);
+        EXPECT_EQ(runSpriteEditor(caseConsole), 129);
+        EXPECT_TRUE(recoveryFiles(each.path()).empty());
+    }
+}
+
+TEST_F(RecoveryTest, ChangesAfterASaveAreKept)
+{
+    startAndPaint();
+    device.typeText("sfirst.bas\r");
+    keys({keys::kDown});
+    device.typeText(" ");
+    device.hostEnds(HostEnd::Terminate);
+    EXPECT_EQ(run(), 143);
+    EXPECT_EQ(fileBytes("first.bas"), kPainted);
+    EXPECT_EQ(recovered(), exportedThreeByTwo("DATA 0 , 0 , 12 "));
+}
+
+// Where the start directory takes no new file, the recovery file goes to the state
+// directory. Permissions only stop an ordinary user, so the run is one.
+TEST_F(RecoveryTest, AStartDirectoryThatTakesNoFileSendsItToTheStateDirectory)
+{
+    const fs::path state = directory.path() / "state";
+    fs::create_directory(state);
+    fs::create_directory(directory.path() / "shut");
+    fs::permissions(directory.path(), fs::perms(0755));
+    fs::permissions(directory.path() / "shut", fs::perms(0555));
+    EXPECT_TRUE(test::asOrdinaryUser(state, [&] {
+        fs::current_path(directory.path() / "shut");
+        setenv("XDG_STATE_HOME", state.c_str(), 1);
+        ScriptedDevice childDevice;
+        Console childConsole(childDevice);
+        for (const KeyString& key : std::vector<KeyString>{"1", "x", keys::kRight, "\r", "]", " "})
+            childDevice.type(key);
+        childDevice.hostEnds(HostEnd::HangUp);
+        EXPECT_EQ(runSpriteEditor(childConsole), 129);
+    }));
+    EXPECT_TRUE(fs::is_empty(directory.path() / "shut"));
+    const auto names = recoveryFiles(state / "sprite-editor");
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(fs::status(state / "sprite-editor").permissions(), fs::perms(0700));
+    EXPECT_EQ(fileBytes(state / "sprite-editor" / *names.begin()).substr(0, 54),
+              "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 , 0 ");
+    fs::permissions(directory.path() / "shut", fs::perms(0755));
+}
+
+} // namespace
+} // namespace sprite
