@@ -379,6 +379,70 @@ TEST_F(OutputFilesTest, LockedFile)
     EXPECT_EQ(entries(), std::set<std::string>{"old.bas"});
 }
 
+// Another process's write lock of any kind refuses the save: an fcntl lock on part of the
+// file, or an open-file-description lock.
+TEST_F(OutputFilesTest, OtherKindsOfLock)
+{
+    for (const int command : {F_SETLK, F_OFD_SETLK}) {
+        SCOPED_TRACE(command == F_SETLK ? "fcntl lock" : "open-file-description lock");
+        test::writeBytes(dir / "old.bas", "OLD");
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t holder = fork();
+        ASSERT_GE(holder, 0);
+        if (holder == 0) {
+            const int fd = open((dir / "old.bas").c_str(), O_RDWR);
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 1;
+            lock.l_len = 1;
+            const char answer = fd >= 0 && fcntl(fd, command, &lock) == 0 ? 'y' : 'n';
+            if (write(ready[1], &answer, 1) != 1)
+                _exit(1);
+            pause();
+            _exit(0);
+        }
+        char answer = 0;
+        ASSERT_EQ(read(ready[0], &answer, 1), 1);
+        close(ready[0]);
+        close(ready[1]);
+        EXPECT_EQ(answer, 'y');
+        EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("old.bas", 1); }), "Permission denied");
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        EXPECT_EQ(test::fileBytes(dir / "old.bas"), "OLD");
+        EXPECT_EQ(entries(), std::set<std::string>{"old.bas"});
+    }
+}
+
+// A run killed while it replaced a file leaves its temporary file; the next save into
+// that directory removes the ones whose maker no longer runs, and nothing else.
+TEST_F(OutputFilesTest, TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
+{
+    const pid_t gone = fork();
+    ASSERT_GE(gone, 0);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string stale = ".pic.bas.sprite-" + std::to_string(gone) + "-0.tmp";
+    const std::string staleElsewhere = ".x.sprite-" + std::to_string(gone) + "-7.tmp";
+    const std::string running = ".pic.bas.sprite-1-0.tmp"; // process 1 always runs
+    const std::string unrelated = ".pic.bas.tmp";
+    for (const std::string& name : {stale, staleElsewhere, running, unrelated})
+        test::writeBytes(dir / name, "PARTIAL");
+    fs::create_directory(dir / "sub");
+    test::writeBytes(dir / "sub" / stale, "PARTIAL"); // another directory: not this save's
+
+    EXPECT_EQ(errorOf([](Console& c) {
+                  c.openOutputFile("new.bas", 1);
+                  c.writeText(1, "NEW", true);
+                  c.closeFile(1);
+              }),
+              "");
+    EXPECT_EQ(entries(), (std::set<std::string>{"new.bas", running, unrelated, "sub", "sub/" + stale}));
+}
+
 TEST_F(OutputFilesTest, RunningProgram)
 {
     fs::copy_file("/bin/sleep", dir / "busy");
@@ -549,6 +613,28 @@ TEST_F(OutputFilesTest, PipeWithoutReader)
                   c.writeText(1, std::string(600, 'x'), true);
               }),
               "Device I/O error");
+}
+
+// A reader that keeps the pipe open but stops reading: once the pipe is full the write
+// gives up with an error instead of freezing the program.
+TEST_F(OutputFilesTest, PipeWhoseReaderStopsReading)
+{
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    const int reader = open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    const int filler = open((dir / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(filler, 0);
+    const std::string block(4096, 'f');
+    while (write(filler, block.data(), block.size()) > 0) {
+    }
+    EXPECT_EQ(errorOf([](Console& c) {
+                  c.openOutputFile("pipe", 1);
+                  c.writeText(1, std::string(600, 'x'), true);
+                  c.closeFile(1);
+              }),
+              "Device I/O error");
+    close(filler);
+    close(reader);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,9 @@ namespace sprite::host {
 // cut so that the whole stays within the longest name a directory takes.
 // Example: "pic.bas" by process 4711 -> ".pic.bas.sprite-4711-0.tmp".
 std::string temporaryNameFor(std::string_view target, long processId, unsigned serial);
+
+// The process that made a temporary file of the name temporaryNameFor gives, or nullopt
+// for any other name.
+std::optional<long> makerOfTemporaryName(std::string_view name);
 
 } // namespace sprite::host

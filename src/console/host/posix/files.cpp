@@ -10,7 +10,9 @@
 #include <climits>
 #include <csignal>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kMostSymbolicLinks = 40;
 constexpr int kMostNameAttempts = 100;
+// How long a device or a pipe may take no data before the write fails.
+constexpr int kDeviceStallMs = 2000;
 
 Result<FileDescriptor> openDirectoryAt(const FileDescriptor* base, const std::string& path)
 {
@@ -37,7 +41,10 @@ Result<FileDescriptor> openDirectoryAt(const FileDescriptor* base, const std::st
 
 // Writes all bytes, or fails with the kind of the write that failed. A write that takes
 // nothing counts as a full disk. A pipe whose reader has gone must not kill the program
-// with SIGPIPE, so that signal is held back and swallowed around the write.
+// with SIGPIPE, so that signal is held back and swallowed around the write. A device or
+// a pipe is open without waiting: while it takes nothing the write waits for room, but
+// no longer than kDeviceStallMs without progress, so that a reader that stopped reading
+// fails the save instead of freezing the program.
 Failure writeAll(const FileDescriptor& fd, std::string_view bytes)
 {
     sigset_t pipeSignal, previous;
@@ -45,6 +52,7 @@ Failure writeAll(const FileDescriptor& fd, std::string_view bytes)
     sigaddset(&pipeSignal, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
     int error = 0;
+    bool stalled = false;
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd.get(), bytes.data(), bytes.size());
         if (written > 0) {
@@ -52,6 +60,17 @@ Failure writeAll(const FileDescriptor& fd, std::string_view bytes)
         } else if (written == 0) {
             error = ENOSPC;
             break;
+        } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            pollfd room{fd.get(), POLLOUT, 0};
+            int ready = 0;
+            do {
+                ready = ::poll(&room, 1, kDeviceStallMs);
+            } while (ready < 0 && errno == EINTR);
+            if (ready <= 0) {
+                stalled = ready == 0;
+                error = ready == 0 ? EIO : errno;
+                break;
+            }
         } else if (errno != EINTR) {
             error = errno;
             break;
@@ -62,9 +81,58 @@ Failure writeAll(const FileDescriptor& fd, std::string_view bytes)
         sigtimedwait(&pipeSignal, nullptr, &noWait);
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (stalled)
+        return HostError::IoError;
     if (error != 0)
         return posix::errorKindOf(error);
     return std::nullopt;
+}
+
+// Another program's lock on the file, of any kind it may have taken, refuses the save:
+// a whole-file flock, and a write lock on any part of it, POSIX (fcntl) or
+// open-file-description. The flock is taken and held until the file has been replaced;
+// a query for a read lock over the whole file finds any write lock of the other two kinds.
+Failure refuseIfLocked(const FileDescriptor& fd)
+{
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
+        return lastErrorKind();
+    struct flock query {};
+    query.l_type = F_RDLCK;
+    query.l_whence = SEEK_SET;
+    query.l_start = 0;
+    query.l_len = 0;
+    if (::fcntl(fd.get(), F_OFD_GETLK, &query) == 0 && query.l_type != F_UNLCK)
+        return HostError::InUse;
+    return std::nullopt;
+}
+
+// A run killed while it saved leaves its temporary file behind. The next save into the
+// same directory removes those whose maker no longer runs: only regular files of this
+// user, named as this program names them. A file made on another machine that shares the
+// directory, by a process whose number happens to be free here, is removed too; it is
+// never more than an unfinished copy of a save.
+void removeStaleTemporaryFiles(const FileDescriptor& directory)
+{
+    // The listing gets a descriptor of its own, which closedir closes.
+    const int listing = ::openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0)
+        return;
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return;
+    }
+    const long self = processId();
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::optional<long> maker = makerOfTemporaryName(entry->d_name);
+        if (!maker || *maker == self || processRuns(*maker))
+            continue;
+        struct stat status {};
+        if (::fstatat(directory.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
+            status.st_uid == ::geteuid())
+            ::unlinkat(directory.get(), entry->d_name, 0);
+    }
+    ::closedir(entries);
 }
 
 } // namespace
@@ -162,35 +230,37 @@ Result<DirectoryId> Directory::id() const
 Result<OpenedName> Directory::openForWriting(const std::string& name) const
 {
     const int directoryFd = m_impl->fd.get();
-    struct stat status {};
-    if (::fstatat(directoryFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    struct stat named {};
+    if (::fstatat(directoryFd, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return OpenedName{};
         return lastErrorKind();
     }
     OpenedName opened;
-    if (S_ISDIR(status.st_mode)) {
+    if (S_ISDIR(named.st_mode)) {
         opened.kind = OpenedName::Kind::Directory;
-    } else if (S_ISREG(status.st_mode)) {
-        // Opening the old file for writing is the honest test of whether it may be
-        // replaced (read-only, busy executable); it is never written through this.
-        FileDescriptor fd(::openat(directoryFd, name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-        if (!fd.valid())
-            return lastErrorKind();
-        // Further kinds of lock would be checked here, on the opened file.
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0)
-            return lastErrorKind();
+        return opened;
+    }
+    // Opened without waiting, and judged by what was opened: the name may have been
+    // swapped for a pipe since it was looked at, and opening a pipe for writing would
+    // otherwise wait for a reader. Opening the old file for writing is also the honest
+    // test of whether it may be replaced (read-only, busy executable); a regular file is
+    // never written through this descriptor.
+    FileDescriptor fd(
+        ::openat(directoryFd, name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd.valid())
+        return lastErrorKind();
+    struct stat status {};
+    if (::fstat(fd.get(), &status) != 0)
+        return lastErrorKind();
+    if (S_ISREG(status.st_mode)) {
+        if (const Failure locked = refuseIfLocked(fd))
+            return *locked;
         opened.kind = OpenedName::Kind::RegularFile;
         opened.file = ExistingFile(std::make_unique<ExistingFile::Impl>(ExistingFile::Impl{std::move(fd), status}));
     } else {
-        // A device or a pipe cannot be replaced: it is written directly. Opening without
-        // waiting keeps a pipe without a reader from hanging the program.
-        FileDescriptor fd(::openat(directoryFd, name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-        if (!fd.valid())
-            return lastErrorKind();
-        const int flags = ::fcntl(fd.get(), F_GETFL);
-        if (flags >= 0)
-            ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+        // A device or a pipe cannot be replaced: it is written directly, and stays
+        // non-blocking so that a reader that stops reading cannot freeze the program.
         opened.kind = OpenedName::Kind::Device;
         opened.device = DirectWriter(std::make_unique<DirectWriter::Impl>(DirectWriter::Impl{std::move(fd)}));
     }
@@ -257,6 +327,7 @@ Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string
 {
     static unsigned serial = 0;
     const int directoryFd = directory.m_impl->fd.get();
+    removeStaleTemporaryFiles(directory.m_impl->fd);
     for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
         std::string name = temporaryNameFor(targetName, processId(), serial++);
         FileDescriptor fd(::openat(directoryFd, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));

@@ -1,5 +1,7 @@
 #include "console/host/process.h"
 
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 #include <unistd.h>
@@ -16,5 +18,11 @@ Result<std::string> currentDirectory()
 }
 
 long processId() { return static_cast<long>(::getpid()); }
+
+bool processRuns(long processId)
+{
+    // Signal 0 only asks; a process of another user answers with EPERM but runs.
+    return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
+}
 
 } // namespace sprite::host
