@@ -3,6 +3,7 @@
 #include "e2e/screen_check.h"
 #include "e2e/x_session.h"
 #include "export/export_writer.h"
+#include "export/png_picture.h"
 #include "flow/command_line.h"
 #include "flow/run_sequence.h"
 #include "support/exported_text.h"
@@ -33,17 +34,24 @@ Sprite paintedSprite()
     return sprite;
 }
 
-// What the program shows for the file, made by the same program on the scripted device.
-RgbImage expectedScreen(const std::string& fileBytes)
+// What the program shows for the file, made by the same program on the scripted device,
+// after the keys.
+RgbImage expectedScreen(const LoadedFile& file, std::initializer_list<KeyString> keys = {})
 {
     ScriptedDevice device;
+    for (const KeyString& key : keys)
+        device.type(key);
     Console console(device);
-    const LoadedFile file = std::get<SpriteFile>(readExportedFile(fileBytes));
     try {
         runSpriteEditor(console, file);
     } catch (const ScriptEnded&) {
     }
     return toRgb(console.frame(), console.palette());
+}
+
+RgbImage expectedScreen(const std::string& fileBytes)
+{
+    return expectedScreen(std::get<SpriteFile>(readExportedFile(fileBytes)));
 }
 
 std::string screenMismatch(const RgbImage& actual, const RgbImage& expected)
@@ -114,6 +122,22 @@ TEST(OpenFileE2e, AFileOfThe16ColourModeOpensInThatMode)
     XSession session(SessionOptions{{}, {"painted12.bas"}, {{"painted12.bas", painted}}});
     ASSERT_TRUE(session.waitForFrame(
         640, 480, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_file_screen12"));
+}
+
+TEST(OpenFileE2e, APictureShowsTheModeMenuFirst)
+{
+    const std::string picture = writePng(ScreenMode::Screen13, paintedSprite());
+    const RgbImage expected = expectedScreen(std::get<Picture>(sprite::readPng(picture)), {"2"});
+    ASSERT_EQ(expected.width, 640);
+
+    XSession session(SessionOptions{{}, {"hero.PNG"}, {{"hero.PNG", picture}}});
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200,
+        [](const RgbImage& frame) { return textMismatch(frame, 1, 2, "Select screen mode for sprite:", 15, 0, 8); },
+        "open_picture_menu"));
+    session.type("2");
+    ASSERT_TRUE(session.waitForFrame(
+        640, 480, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_picture_screen12"));
 }
 
 TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)

@@ -8,7 +8,7 @@
 //   sprite_file_fuzz [--seconds=T] [--runs=N] [--base-seed=B] [--seed=S]
 //
 // Every input comes from a seed that a failure prints; --seed=S feeds that one input
-// again and writes it to fuzz-input-S.bin in the current directory.
+// again and writes it to fuzz-input-0xS.bin in the current directory.
 
 #include "export/export_writer.h"
 #include "export/png_picture.h"
@@ -253,10 +253,11 @@ int main(int argc, char** argv)
 
     if (only) {
         const std::string input = mutant(*only, seeds);
-        const std::string name = "fuzz-input-" + std::to_string(*only) + ".bin";
+        char name[64];
+        std::snprintf(name, sizeof name, "fuzz-input-0x%llx.bin", static_cast<unsigned long long>(*only));
         std::ofstream(name, std::ios::binary) << input;
         std::printf("sprite_file_fuzz: input of seed 0x%016llx (%zu bytes) written to %s\n",
-                    static_cast<unsigned long long>(*only), input.size(), name.c_str());
+                    static_cast<unsigned long long>(*only), input.size(), name);
         setNote(*only);
         readSpriteFiles(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
         std::printf("sprite_file_fuzz: read without a fault\n");
