@@ -23,9 +23,11 @@ struct TestPng {
     std::vector<unsigned> samples;
     std::vector<Rgb> palette;
     std::vector<std::uint8_t> paletteAlpha;
+    int transparentSample = -1; // a grey or RGB image's one transparent colour (tRNS), its grey or red=green=blue
 };
 
-TestPng image(int widthPx, int heightPx, int colourType, int bitDepth, bool interlaced, std::vector<unsigned> samples)
+TestPng image(int widthPx, int heightPx, int colourType, int bitDepth, bool interlaced, std::vector<unsigned> samples,
+              int transparentSample = -1)
 {
     TestPng png;
     png.widthPx = widthPx;
@@ -34,6 +36,7 @@ TestPng image(int widthPx, int heightPx, int colourType, int bitDepth, bool inte
     png.bitDepth = bitDepth;
     png.interlaced = interlaced;
     png.samples = std::move(samples);
+    png.transparentSample = transparentSample;
     return png;
 }
 
@@ -102,6 +105,11 @@ std::string encoded(const TestPng& t)
         png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     if (!t.paletteAlpha.empty())
         png_set_tRNS(png, info, t.paletteAlpha.data(), static_cast<int>(t.paletteAlpha.size()), nullptr);
+    if (t.transparentSample >= 0) {
+        const auto v = static_cast<png_uint_16>(t.transparentSample);
+        png_color_16 colour{0, v, v, v, v};
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
     png_write_info(png, info);
     png_write_image(png, rowPointers.data());
     png_write_end(png, nullptr);
@@ -208,6 +216,13 @@ TEST(PngPicture, EveryKindOfPngLoadsAndMapsToTheNearestColour)
         {"grey and alpha 8-bit",
          image(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 8, false, {0, 255, 255, 255, 255, 0, 170, 255}),
          {{0, 15}, {0, 7}}},
+        {"grey 4-bit with a transparent grey",
+         image(2, 2, PNG_COLOR_TYPE_GRAY, 4, false, {15, 10, 10, 5}, 10),
+         {{15, 0}, {0, 8}}},
+        {"RGB 16-bit with a transparent colour",
+         image(2, 2, PNG_COLOR_TYPE_RGB, 16, false, {65535, 65535, 65535, 4369, 4369, 4369, 0, 0, 0, 4369, 4369, 4369},
+               4369),
+         {{15, 0}, {0, 0}}},
         {"grey and alpha 16-bit",
          image(2, 2, PNG_COLOR_TYPE_GRAY_ALPHA, 16, false, {0, 65535, 65535, 65535, 65535, 0, 170 * 257, 65535}),
          {{0, 15}, {0, 7}}},
