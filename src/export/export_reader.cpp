@@ -183,6 +183,9 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     const FileRefusal malformed{line, "the DIM line must give the array and its size, as in DIM pic( 3 , 2 )"};
 
     std::string_view text = trimmed(rest);
+    // "DIM SHARED pic(...)" and "DIM pic(...) AS INTEGER" are the same array to us.
+    if (text.size() > 6 && equalsIgnoringCase(text.substr(0, 6), "SHARED") && isBlank(text[6]))
+        text = trimmed(text.substr(6));
     // The array's name: a letter, then letters, digits, "_" or ".", and perhaps a type
     // suffix. The comment in the file invites renaming it.
     std::size_t nameLength = 0;
@@ -201,8 +204,10 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     if (close == std::string_view::npos)
         return malformed;
     const std::string_view sizes = text.substr(1, close - 1);
-    const std::string_view after = trimmed(text.substr(close + 1));
-    if (!after.empty() && !after.starts_with('\''))
+    std::string_view after = withoutComment(text.substr(close + 1));
+    if (after.size() > 2 && equalsIgnoringCase(after.substr(0, 2), "AS") && isBlank(after[2]))
+        after = {};
+    if (!after.empty())
         return malformed;
     const std::size_t comma = sizes.find(',');
     if (comma == std::string_view::npos)

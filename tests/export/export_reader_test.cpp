@@ -54,6 +54,7 @@ TEST(ExportReader, ReadsTheSavedFileAndEveryPlausibleHandEdit)
         {"a trailing comment on a DATA line", replaced(kSaved, "DATA 5 , 0 , 12 ", "DATA 5 , 0 , 12 ' top row")},
         {"the array renamed", replaced(replaced(kSaved, "pic(", "sword("), "pic'", "sword'")},
         {"DIM without blanks", replaced(kSaved, "DIM pic( 3 , 2 )", "DIM pic(3,2)")},
+        {"a typed, shared array", replaced(kSaved, "DIM pic( 3 , 2 )", "dim shared pic%( 3 , 2 ) as integer")},
         {"values spread over other DATA lines",
          replaced(replaced(kSaved, "DATA 5 , 0 , 12 \r\n", "DATA 5\r\nDATA 0 , 12 , 255\r\n"), "DATA 255 , 40 , 7 ",
                   "DATA 40 , 7")},
