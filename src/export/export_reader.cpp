@@ -116,11 +116,13 @@ SpriteFileResult Reader::read(std::string_view bytes)
     int line = 0;
     while (!bytes.empty()) {
         ++line;
-        const std::size_t end = bytes.find('\n');
-        std::string_view text = bytes.substr(0, end);
-        bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
-        if (text.ends_with('\r'))
-            text.remove_suffix(1);
+        // A line ends with CR LF, LF, or a CR alone, as old editors on another system wrote.
+        const std::size_t end = bytes.find_first_of("\r\n");
+        const std::string_view text = bytes.substr(0, end);
+        std::size_t next = end == std::string_view::npos ? bytes.size() : end + 1;
+        if (end != std::string_view::npos && bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n')
+            ++next;
+        bytes.remove_prefix(next);
         for (char c : text) {
             const auto byte = static_cast<unsigned char>(c);
             if ((byte < 0x20 && c != '\t') || byte == 0x7F) {

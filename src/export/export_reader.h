@@ -34,7 +34,7 @@ using SpriteFileResult = std::variant<SpriteFile, FileRefusal>;
 std::string describeRefusal(std::string_view fileName, const FileRefusal& refusal);
 
 // Reads the exported BASIC file from its bytes. It takes what the export writer writes
-// and what a person plausibly makes of it by hand: LF or CR LF line ends, a missing last
+// and what a person plausibly makes of it by hand: CR LF, LF or CR line ends, a missing last
 // line end, extra blanks and tabs, keywords in any case, blank and comment lines anywhere,
 // the array renamed, values with or without blanks around them and spread over DATA
 // lines in any way. The SCREEN line gives the mode, the DIM line the size and the DATA
