@@ -1,9 +1,9 @@
 #include "export/recovery_file.h"
 
+#include "console/file_errors.h"
 #include "console/host/new_file.h"
 #include "console/host/process.h"
 #include "console/run_time_error.h"
-#include "console/file_errors.h"
 #include "export/export_writer.h"
 
 #include <cstdio>
@@ -84,7 +84,8 @@ void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite)
         std::fprintf(stderr, "sprite-editor: the sprite had changes that no save had written; they are in %s\n",
                      outcome.path->c_str());
     else
-        std::fprintf(stderr, "sprite-editor: the sprite had changes that no save had written, and they could not be kept: %s\n",
+        std::fprintf(stderr,
+                     "sprite-editor: the sprite had changes that no save had written, and they could not be kept: %s\n",
                      outcome.failure.c_str());
 }
 

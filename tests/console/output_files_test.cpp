@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -166,14 +168,14 @@ TEST_F(OutputFilesTest, NamesOnThisHost)
         fs::path lands;
     };
     const Case cases[] = {
-        {"MyFile.Bas", "MyFile.Bas"},               // the case is kept
+        {"MyFile.Bas", "MyFile.Bas"},                               // the case is kept
         {"a-very-long-file-name.bas", "a-very-long-file-name.bas"}, // no 8.3 shortening
-        {"sub\\x.bas", "sub/x.bas"},                 // a backslash separates directories
+        {"sub\\x.bas", "sub/x.bas"},                                // a backslash separates directories
         {"sub/deeper/../y.bas", "sub/y.bas"},
         {"./sub/./z", "sub/z"},
         {"noextension", "noextension"},
         {".hidden", ".hidden"},
-        {"lpt1", "lpt1"},                            // a device only with its colon
+        {"lpt1", "lpt1"}, // a device only with its colon
         {(dir / "absolute.bas").string(), "absolute.bas"},
     };
     for (const Case& c : cases) {
@@ -280,7 +282,9 @@ TEST_F(OutputFilesTest, RefusedNames)
         {"a]b", "Bad file name"},
         {"a|b", "Bad file name"},
         {"a\tb", "Bad file name"},
-        {"a\x7f" "b", "Bad file name"},
+        {"a\x7f"
+         "b",
+         "Bad file name"},
         {"caf\xe9", "Bad file name"},
         {"a.b.c", "Bad file name"},
         {"x.y.z/a", "Bad file name"},
@@ -441,6 +445,116 @@ TEST_F(OutputFilesTest, TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
               }),
               "");
     EXPECT_EQ(entries(), (std::set<std::string>{"new.bas", running, unrelated, "sub", "sub/" + stale}));
+}
+
+// A link that another user planted in a shared sticky folder is not followed: the save
+// would otherwise land on a file of the user's own. A link of the user's or of the
+// folder's owner still is.
+TEST_F(OutputFilesTest, LinksOfOtherUsersInASharedFolderAreRefused)
+{
+    constexpr uid_t kOtherUser = 4242;
+    fs::create_directory(dir / "shared");
+    fs::permissions(dir / "shared", fs::perms(01777));
+    for (const char* victim : {"victim.bas", "allowed.bas"}) {
+        test::writeBytes(dir / victim, "VICTIM");
+        ASSERT_EQ(chown((dir / victim).c_str(), 65534, 65534), 0);
+    }
+    fs::create_symlink("../victim.bas", dir / "shared" / "planted.bas");
+    ASSERT_EQ(lchown((dir / "shared" / "planted.bas").c_str(), kOtherUser, kOtherUser), 0);
+    fs::create_symlink("../allowed.bas", dir / "shared" / "owners.bas"); // the folder's owner's link
+    EXPECT_TRUE(test::asOrdinaryUser(dir, [&] {
+        EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("shared/planted.bas", 1); }), "Path/File access error");
+        EXPECT_EQ(errorOf([](Console& c) {
+                      c.openOutputFile("shared/owners.bas", 1);
+                      c.writeText(1, "NEW", true);
+                      c.closeFile(1);
+                  }),
+                  "");
+    }));
+    EXPECT_EQ(test::fileBytes(dir / "victim.bas"), "VICTIM");
+    EXPECT_EQ(test::fileBytes(dir / "allowed.bas"), "NEW\r\n");
+    EXPECT_EQ(fs::read_symlink(dir / "shared" / "planted.bas"), "../victim.bas");
+}
+
+// The raw form of an access list that gives the user 4243 read and write access.
+std::string accessListForUser4243()
+{
+    std::string bytes;
+    const auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    const auto entry = [&](std::uint16_t tag, std::uint16_t perm, std::uint32_t id) {
+        bytes.push_back(static_cast<char>(tag & 0xFF));
+        bytes.push_back(static_cast<char>(tag >> 8));
+        bytes.push_back(static_cast<char>(perm & 0xFF));
+        bytes.push_back(static_cast<char>(perm >> 8));
+        put32(id);
+    };
+    put32(2);                   // the version
+    entry(0x01, 6, 0xFFFFFFFF); // the owner
+    entry(0x02, 6, 4243);       // the named user
+    entry(0x04, 4, 0xFFFFFFFF); // the owning group
+    entry(0x10, 6, 0xFFFFFFFF); // the mask
+    entry(0x20, 4, 0xFFFFFFFF); // everyone else
+    return bytes;
+}
+
+std::string attribute(const fs::path& path, const char* name)
+{
+    std::string value(256, '\0');
+    const ssize_t got = getxattr(path.c_str(), name, value.data(), value.size());
+    return got < 0 ? "(none)" : value.substr(0, static_cast<std::size_t>(got));
+}
+
+// A replacement keeps what a careful editor keeps: other names of the file, a
+// colleague's ownership, the access list and the user's attributes.
+TEST_F(OutputFilesTest, AReplacementKeepsLinksOwnerAccessListAndAttributes)
+{
+    constexpr uid_t kColleague = 4242;
+    const auto save = [&](const std::string& name) {
+        return errorOf([&](Console& c) {
+            c.openOutputFile(name, 1);
+            c.writeText(1, "NEW", true);
+            c.closeFile(1);
+        });
+    };
+    for (const char* name : {"linked.bas", "listed.bas"}) {
+        test::writeBytes(dir / name, "OLD");
+        ASSERT_EQ(chown((dir / name).c_str(), 65534, 65534), 0);
+    }
+    fs::create_hard_link(dir / "linked.bas", dir / "other-name.bas");
+    const std::string accessList = accessListForUser4243();
+    if (setxattr((dir / "listed.bas").c_str(), "system.posix_acl_access", accessList.data(), accessList.size(), 0) !=
+            0 ||
+        setxattr((dir / "listed.bas").c_str(), "user.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "this file system keeps no access lists or attributes";
+    const auto listedMode = fs::status(dir / "listed.bas").permissions();
+    fs::create_directory(dir / "team");
+    ASSERT_EQ(chown((dir / "team").c_str(), 0, 65534), 0);
+    fs::permissions(dir / "team", fs::perms(0775));
+    test::writeBytes(dir / "team" / "colleague.bas", "OLD");
+    ASSERT_EQ(chown((dir / "team" / "colleague.bas").c_str(), kColleague, 65534), 0);
+    fs::permissions(dir / "team" / "colleague.bas", fs::perms(0664));
+
+    EXPECT_TRUE(test::asOrdinaryUser(dir, [&] {
+        EXPECT_EQ(save("linked.bas"), "");
+        EXPECT_EQ(save("listed.bas"), "");
+        EXPECT_EQ(save("team/colleague.bas"), "");
+    }));
+    EXPECT_EQ(test::fileBytes(dir / "linked.bas"), "NEW\r\n");
+    EXPECT_EQ(test::fileBytes(dir / "other-name.bas"), "NEW\r\n");
+    EXPECT_EQ(test::fileBytes(dir / "listed.bas"), "NEW\r\n");
+    EXPECT_EQ(attribute(dir / "listed.bas", "system.posix_acl_access"), accessList);
+    EXPECT_EQ(attribute(dir / "listed.bas", "user.note"), "kept");
+    EXPECT_EQ(fs::status(dir / "listed.bas").permissions(), listedMode);
+    struct stat colleague {};
+    ASSERT_EQ(stat((dir / "team" / "colleague.bas").c_str(), &colleague), 0);
+    EXPECT_EQ(test::fileBytes(dir / "team" / "colleague.bas"), "NEW\r\n");
+    EXPECT_EQ(colleague.st_uid, kColleague);
+    EXPECT_EQ(colleague.st_mode & 07777, 0664u);
+    for (const auto& entry : fs::recursive_directory_iterator(dir))
+        EXPECT_EQ(entry.path().filename().string().find(".sprite-"), std::string::npos) << entry.path();
 }
 
 TEST_F(OutputFilesTest, RunningProgram)

@@ -68,7 +68,8 @@ TEST(NoDisplayE2e, WithoutADisplayTheProgramSaysSoAndEnds)
     const Case cases[] = {
         {"no DISPLAY", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "no display is set (DISPLAY is empty)"},
         // A display number that no server has: nobody answers.
-        {"a display nobody answers", {"DISPLAY=:4711", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+        {"a display nobody answers",
+         {"DISPLAY=:4711", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
          "the display :4711 does not answer"},
     };
     for (const Case& c : cases) {

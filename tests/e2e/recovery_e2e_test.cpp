@@ -30,10 +30,12 @@ auto textAt(int row, int column, std::string text, int colour)
 // moved on, so that the status line shows the paint has been taken.
 ::testing::AssertionResult paintOneCell(XSession& session)
 {
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Select screen mode for sprite:", 15), "rec_menu"); !shown)
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Select screen mode for sprite:", 15), "rec_menu");
+        !shown)
         return shown;
     session.type("1");
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Use the arrow keys to change the", 7), "rec_title"); !shown)
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Use the arrow keys to change the", 7), "rec_title");
+        !shown)
         return shown;
     session.type("x");
     session.key({"Return"});

@@ -4,10 +4,10 @@
 #include "console/console.h"
 #include "console/scripted_device.h"
 #include "flow/run_sequence.h"
-#include "support/exported_text.h"
 #include "support/child_process.h"
-#include "support/screen_text.h"
+#include "support/exported_text.h"
 #include "support/recovery_name.h"
+#include "support/screen_text.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>

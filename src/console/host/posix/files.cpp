@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace sprite::host {
@@ -106,6 +107,75 @@ Failure refuseIfLocked(const FileDescriptor& fd)
     return std::nullopt;
 }
 
+// The extended attributes that go with a file's content and its access: the user's own
+// (user.*) and the access list (system.posix_acl_access). False when one of them could
+// not be copied.
+bool copyKeptAttributes(const FileDescriptor& from, const FileDescriptor& to)
+{
+    const ssize_t listBytes = ::flistxattr(from.get(), nullptr, 0);
+    if (listBytes <= 0)
+        return listBytes == 0 || errno == ENOTSUP || errno == EACCES || errno == EPERM;
+    std::string names(static_cast<std::size_t>(listBytes), '\0');
+    const ssize_t got = ::flistxattr(from.get(), names.data(), names.size());
+    if (got < 0)
+        return false;
+    names.resize(static_cast<std::size_t>(got));
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string name = names.c_str() + at;
+        at += name.size() + 1;
+        if (name.rfind("user.", 0) != 0 && name != "system.posix_acl_access")
+            continue;
+        const ssize_t valueBytes = ::fgetxattr(from.get(), name.c_str(), nullptr, 0);
+        if (valueBytes < 0)
+            return false;
+        std::string value(static_cast<std::size_t>(valueBytes), '\0');
+        const ssize_t read = ::fgetxattr(from.get(), name.c_str(), value.data(), value.size());
+        if (read < 0 || ::fsetxattr(to.get(), name.c_str(), value.data(), static_cast<std::size_t>(read), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+// Writes the content over the file from its start, cuts it to the content's length and
+// flushes it.
+Failure writeInPlace(const FileDescriptor& fd, std::string_view content)
+{
+    off_t offset = 0;
+    for (std::string_view rest = content; !rest.empty();) {
+        const ssize_t written = ::pwrite(fd.get(), rest.data(), rest.size(), offset);
+        if (written > 0) {
+            rest.remove_prefix(static_cast<std::size_t>(written));
+            offset += written;
+        } else if (written == 0) {
+            return HostError::NoSpace;
+        } else if (errno != EINTR) {
+            return lastErrorKind();
+        }
+    }
+    if (::ftruncate(fd.get(), offset) != 0 || ::fsync(fd.get()) != 0)
+        return lastErrorKind();
+    return std::nullopt;
+}
+
+// The links are followed here rather than by the kernel, so the kernel's rule for links
+// in shared folders (fs.protected_symlinks) is applied here too: in a sticky directory
+// that everyone may write to, a link is followed only when it belongs to this user or to
+// the directory's owner. Otherwise another user could plant a link there that turns a
+// save onto a file of the user's own.
+Failure refuseProtectedLink(const FileDescriptor& directory, const std::string& name)
+{
+    struct stat link {};
+    if (::fstatat(directory.get(), name.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode))
+        return std::nullopt;
+    struct stat folder {};
+    if (::fstat(directory.get(), &folder) != 0)
+        return lastErrorKind();
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+        return HostError::Other;
+    return std::nullopt;
+}
+
 // A run killed while it saved leaves its temporary file behind. The next save into the
 // same directory removes those whose maker no longer runs: only regular files of this
 // user, named as this program names them. A file made on another machine that shares the
@@ -156,6 +226,8 @@ struct ReplacementFile::Impl {
     std::string targetName;
     std::string temporaryName; // empty once committed
     FileDescriptor fd;
+    std::string content;    // also written in place when the file must keep its inode
+    FileDescriptor inPlace; // the replaced file, when it is written in place
 
     Impl(Directory directory, std::string targetName, std::string temporaryName, FileDescriptor fd)
         : directory(std::move(directory))
@@ -246,8 +318,7 @@ Result<OpenedName> Directory::openForWriting(const std::string& name) const
     // otherwise wait for a reader. Opening the old file for writing is also the honest
     // test of whether it may be replaced (read-only, busy executable); a regular file is
     // never written through this descriptor.
-    FileDescriptor fd(
-        ::openat(directoryFd, name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(::openat(directoryFd, name.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid())
         return lastErrorKind();
     struct stat status {};
@@ -279,9 +350,10 @@ Failure Directory::mayCreateFiles() const
 Result<Location> followLinks(Directory directory, std::string name)
 {
     for (int hops = 0;; ++hops) {
+        if (const Failure refused = refuseProtectedLink(directory.m_impl->fd, name))
+            return *refused;
         std::array<char, PATH_MAX> target{};
-        const ssize_t length =
-            ::readlinkat(directory.m_impl->fd.get(), name.c_str(), target.data(), target.size() - 1);
+        const ssize_t length = ::readlinkat(directory.m_impl->fd.get(), name.c_str(), target.data(), target.size() - 1);
         if (length < 0) {
             if (errno == EINVAL || errno == ENOENT)
                 break;
@@ -340,17 +412,34 @@ Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string
     return HostError::Other;
 }
 
-Failure ReplacementFile::write(std::string_view bytes) { return writeAll(m_impl->fd, bytes); }
+Failure ReplacementFile::write(std::string_view bytes)
+{
+    m_impl->content.append(bytes);
+    return writeAll(m_impl->fd, bytes);
+}
 
+// What a careful editor keeps of the file it replaces: the permissions, the owner and
+// group where the system lets this user give them, the access list and the user's
+// extended attributes. A file with other names (hard links), or whose owner, group,
+// access list or attributes cannot be given to a new file, keeps its own inode instead:
+// the new content is written into it, once it is safely in the temporary file.
 Failure ReplacementFile::keepAttributesOf(const ExistingFile& replaced)
 {
-    // Access lists and extended attributes would be copied here too.
     const struct stat& status = replaced.m_impl->status;
-    // The owner can only be kept where the system allows it; the permissions can.
-    if (::fchown(m_impl->fd.get(), status.st_uid, status.st_gid) != 0) {
-    }
-    if (::fchmod(m_impl->fd.get(), status.st_mode & 07777) != 0)
+    const int fd = m_impl->fd.get();
+    bool inPlace = status.st_nlink > 1;
+    if (!inPlace && ::fchown(fd, status.st_uid, status.st_gid) != 0)
+        inPlace = true;
+    if (::fchmod(fd, status.st_mode & 07777) != 0)
         return lastErrorKind();
+    // After the permissions: setting an access list sets the group bits from its mask.
+    if (!inPlace && !copyKeptAttributes(replaced.m_impl->fd, m_impl->fd))
+        inPlace = true;
+    if (inPlace) {
+        m_impl->inPlace = FileDescriptor(::fcntl(replaced.m_impl->fd.get(), F_DUPFD_CLOEXEC, 0));
+        if (!m_impl->inPlace.valid())
+            return lastErrorKind();
+    }
     return std::nullopt;
 }
 
@@ -359,6 +448,17 @@ Failure ReplacementFile::commit()
     if (::fsync(m_impl->fd.get()) != 0)
         return lastErrorKind();
     const int directoryFd = m_impl->directory.m_impl->fd.get();
+    if (m_impl->inPlace.valid()) {
+        // The complete content is on the disk in the temporary file; should writing it
+        // in place fail, that file stays as the copy to recover from.
+        if (const Failure failure = writeInPlace(m_impl->inPlace, m_impl->content)) {
+            m_impl->temporaryName.clear();
+            return failure;
+        }
+        ::unlinkat(directoryFd, m_impl->temporaryName.c_str(), 0);
+        m_impl->temporaryName.clear();
+        return std::nullopt;
+    }
     if (::renameat(directoryFd, m_impl->temporaryName.c_str(), directoryFd, m_impl->targetName.c_str()) != 0)
         return lastErrorKind();
     m_impl->temporaryName.clear();
