@@ -28,11 +28,12 @@ test: build
 	@$(MAKE) --no-print-directory test-soak test-clang
 
 # A fixed sequence of soak runs and of mutated sprite files under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# UndefinedBehaviorSanitizer, and normal ends of the sanitized program in its own X
+# server, which a leak report would fail.
 test-soak: deps
 	@cmake --preset sanitize >/dev/null
-	@cmake --build --preset sanitize -j $(JOBS) --target soak_tests sprite_file_fuzz
-	@ctest --preset sanitize -j $(JOBS)
+	@cmake --build --preset sanitize -j $(JOBS) --target soak_tests sprite_file_fuzz sprite-editor
+	@scripts/with-xvfb ctest --preset sanitize -j $(JOBS)
 
 # Everything built with Clang, warnings as errors; its tests run but for the end-to-end
 # ones, which the main tree has run against the same sources.
