@@ -107,6 +107,20 @@ TEST(RecoveryE2e, ALostDisplayEndsTheProgramButKeepsTheSprite)
     EXPECT_EQ(session.output().find("X connection"), std::string::npos) << session.output();
 }
 
+// Another client destroys the window: the program can only end, but it keeps the sprite
+// and ends in its own way rather than through Xlib's error handler.
+TEST(RecoveryE2e, AWindowDestroyedByAnotherClientEndsTheProgramButKeepsTheSprite)
+{
+    XSession session;
+    ASSERT_TRUE(paintOneCell(session));
+    session.destroyWindow();
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running without its window";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
+    EXPECT_EQ(session.output().find("X Error"), std::string::npos) << session.output();
+}
+
 // The deliberate ends keep nothing.
 TEST(RecoveryE2e, NoSaveWantedLeavesNoRecoveryFile)
 {

@@ -560,6 +560,12 @@ void XSession::requestClose()
     XFlush(m_display);
 }
 
+void XSession::destroyWindow()
+{
+    XDestroyWindow(m_display, m_window);
+    XSync(m_display, False);
+}
+
 bool XSession::running()
 {
     if (m_exitStatus || m_pid <= 0) {

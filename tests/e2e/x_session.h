@@ -90,6 +90,8 @@ public:
 
     // Asks the window to close, as a window manager does when the user clicks its close button.
     void requestClose();
+    // Destroys the program's window from this connection, as a misbehaving client could.
+    void destroyWindow();
     // The exit status once the program has ended, or nullopt if it still runs after timeout.
     std::optional<int> waitForExit(milliseconds timeout = kE2eTimeout);
     bool running();

@@ -113,7 +113,7 @@ SdlDevice::SdlLibrary::~SdlLibrary()
 {
     // With its display gone SDL would wait for ever for answers that cannot come; the
     // process is ending, and the system takes back what SDL holds.
-    if (!x11ConnectionLost())
+    if (!x11WindowGone())
         SDL_Quit();
 }
 
@@ -173,7 +173,7 @@ SdlDevice::~SdlDevice()
     x11WindowClosing();
 }
 
-bool SdlDevice::displayLost() const { return x11ConnectionLost(); }
+bool SdlDevice::displayLost() const { return x11WindowGone(); }
 
 void SdlDevice::present(const Frame& frame, const Palette& palette)
 {

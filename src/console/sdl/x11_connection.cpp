@@ -15,12 +15,20 @@ namespace {
 XErrorHandler g_previousErrorHandler = nullptr;
 std::atomic<bool> g_windowClosing{false};
 std::atomic<bool> g_connectionLost{false};
+std::atomic<bool> g_windowDestroyed{false};
+std::atomic<unsigned long> g_window{0};
 
 int onProtocolError(Display* display, XErrorEvent* error)
 {
-    const bool aboutAGoneWindow = error->error_code == BadWindow;
+    const bool aboutAGoneWindow = error->error_code == BadWindow || error->error_code == BadDrawable;
     if (aboutAGoneWindow && (error->request_code == X_SendEvent || g_windowClosing))
         return 0;
+    // Another client destroyed the program's window: like a lost display, the program
+    // can only end, but in its own way.
+    if (aboutAGoneWindow && g_window != 0 && error->resourceid == g_window) {
+        g_windowDestroyed = true;
+        return 0;
+    }
     return g_previousErrorHandler != nullptr ? g_previousErrorHandler(display, error) : 0;
 }
 
@@ -54,10 +62,11 @@ void watchX11Connection(SDL_Window* window)
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
         return;
+    g_window = info.info.x11.window;
     XSetIOErrorExitHandler(info.info.x11.display, onConnectionLost, nullptr);
 }
 
-bool x11ConnectionLost() { return g_connectionLost; }
+bool x11WindowGone() { return g_connectionLost || g_windowDestroyed; }
 
 void x11WindowClosing() { g_windowClosing = true; }
 
@@ -69,7 +78,7 @@ namespace sprite {
 
 void installX11ErrorHandlers() {}
 void watchX11Connection(SDL_Window*) {}
-bool x11ConnectionLost() { return false; }
+bool x11WindowGone() { return false; }
 void x11WindowClosing() {}
 
 } // namespace sprite

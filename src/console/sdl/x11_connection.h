@@ -20,8 +20,9 @@ void installX11ErrorHandlers();
 // the program can end in its own way. Does nothing when the window is not on X11.
 void watchX11Connection(SDL_Window* window);
 
-// Whether the connection to the window's display has been lost.
-bool x11ConnectionLost();
+// Whether the connection to the window's display has been lost, or another client has
+// destroyed the window; either way nothing more can be shown.
+bool x11WindowGone();
 
 // The window is about to be destroyed: errors about windows are expected from now on.
 void x11WindowClosing();
