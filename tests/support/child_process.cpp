@@ -1,9 +1,11 @@
 #include "support/child_process.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <string>
 
 namespace sprite::test {
@@ -78,8 +81,26 @@ std::string enterPrivateTmp()
     // Without this the new /tmp would be propagated back to the shared mount.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return failed("making the mounts private");
+    // A checkout and build tree under /tmp would vanish under the new /tmp, golden images
+    // and all, so the entries of the old /tmp that hold them are bound back in.
+    std::set<std::string> keep;
+    char cwd[4096];
+    for (const char* path : {static_cast<const char*>(::getcwd(cwd, sizeof cwd)), SPRITE_GOLDEN_DIR})
+        if (path != nullptr && std::strncmp(path, "/tmp/", 5) == 0)
+            keep.insert(std::string(path + 5).substr(0, std::string(path + 5).find('/')));
+    const int oldTmp = ::open("/tmp", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (oldTmp < 0)
+        return failed("opening /tmp");
     if (::mount("tmpfs", "/tmp", "tmpfs", MS_NOSUID | MS_NODEV, "mode=1777") != 0)
         return failed("mounting /tmp");
+    for (const std::string& name : keep) {
+        const std::string target = "/tmp/" + name;
+        const std::string source = "/proc/self/fd/" + std::to_string(oldTmp) + "/" + name;
+        if (::mkdir(target.c_str(), 0755) != 0 ||
+            ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0)
+            return failed(("keeping " + target).c_str());
+    }
+    ::close(oldTmp);
     return {};
 }
 
