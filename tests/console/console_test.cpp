@@ -1,6 +1,7 @@
 #include "console/console.h"
 #include "console/font_tables.h"
 #include "console/scripted_device.h"
+#include "support/environment.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -383,7 +384,7 @@ TEST_F(ConsoleTest, ErrorMessagesAndUnprintableNumbers)
 
 TEST_F(ConsoleTest, CdShowsTheCurrentDirectoryAndALineEnd)
 {
-    ::unsetenv("COMSPEC");
+    test::unsetEnvironment("COMSPEC");
     {
         const test::TemporaryDirectory directory;
         console.setTextPosition(5, 1);

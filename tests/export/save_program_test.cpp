@@ -8,6 +8,8 @@
 #include "support/exported_text.h"
 #include "support/screen_text.h"
 
+#include "support/environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -163,14 +165,14 @@ TEST_F(SaveProgramTest, OtherRunTimeErrorsStillEndThroughTheErrorStop)
         {
             if (const char* value = std::getenv("COMSPEC"))
                 previous = value;
-            setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
+            test::setEnvironment("COMSPEC", "/nonexistent/command-interpreter");
         }
         ~CommandInterpreter()
         {
             if (previous)
-                setenv("COMSPEC", previous->c_str(), 1);
+                test::setEnvironment("COMSPEC", *previous);
             else
-                unsetenv("COMSPEC");
+                test::unsetEnvironment("COMSPEC");
         }
     } const missingInterpreter;
 

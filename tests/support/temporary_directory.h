@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -20,10 +22,20 @@ class TemporaryDirectory {
 public:
     TemporaryDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sprite-test-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary directory");
-        enter(pattern);
+        // A random name made here rather than by mkdtemp, which Windows lacks; creating
+        // the directory is the test of whether the name is free.
+        std::random_device random;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            char name[32];
+            std::snprintf(name, sizeof name, "sprite-test-%08x", static_cast<unsigned>(random()));
+            const auto path = std::filesystem::temp_directory_path() / name;
+            std::error_code error;
+            if (std::filesystem::create_directory(path, error)) {
+                enter(path);
+                return;
+            }
+        }
+        throw std::runtime_error("cannot make a temporary directory");
     }
     // A directory of a fixed name, for a screen that shows the current directory.
     explicit TemporaryDirectory(const std::filesystem::path& fixedPath)

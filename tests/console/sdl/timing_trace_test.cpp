@@ -1,5 +1,7 @@
 #include "console/sdl/timing_trace.h"
 
+#include "support/environment.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,7 +27,7 @@ protected:
     }
     void TearDown() override
     {
-        unsetenv("SPRITE_EDITOR_TIMING");
+        test::unsetEnvironment("SPRITE_EDITOR_TIMING");
         std::filesystem::remove(path);
     }
 
@@ -43,7 +45,7 @@ protected:
 
 TEST_F(TimingTraceTest, KeysAreTimedFromTheOldestTakenPressToTheNextFrame)
 {
-    setenv("SPRITE_EDITOR_TIMING", path.c_str(), 1);
+    test::setEnvironment("SPRITE_EDITOR_TIMING", path.string());
     {
         TimingTrace trace;
         ASSERT_TRUE(trace.enabled());
@@ -68,7 +70,7 @@ TEST_F(TimingTraceTest, KeysAreTimedFromTheOldestTakenPressToTheNextFrame)
 
 TEST_F(TimingTraceTest, WritesNothingWithoutTheVariable)
 {
-    unsetenv("SPRITE_EDITOR_TIMING");
+    test::unsetEnvironment("SPRITE_EDITOR_TIMING");
     TimingTrace trace;
     EXPECT_FALSE(trace.enabled());
     trace.keyArrived(1);
