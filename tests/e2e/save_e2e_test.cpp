@@ -71,7 +71,7 @@ TEST(SaveE2e, QuickSaveThenFinalSaveWriteTheFilesAndTheFinalScreenShowsWhere)
 
     // The name as typed, then the directory from the command interpreter, wrapped at
     // the 40 columns of the screen.
-    const std::string directory = session.workDir().string();
+    const std::string directory = session.shownDirectory();
     ASSERT_TRUE(session.waitForFrame(
         320, 200,
         [&](const RgbImage& frame) {

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,6 +38,14 @@ int statusOf(int waitStatus)
     }
     return 128 + WTERMSIG(waitStatus);
 }
+
+std::string environmentOr(const char* name, const std::string& fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+std::string launcher() { return environmentOr("SPRITE_EDITOR_E2E_LAUNCHER", ""); }
 
 std::string quoted(const std::vector<std::string>& arguments)
 {
@@ -124,15 +133,29 @@ std::filesystem::path makeWorkDirectory(const WorkFiles& files)
 }
 
 // The program's argv: its name, then the arguments.
-std::vector<char*> programArguments(const std::vector<std::string>& arguments)
+std::string program() { return environmentOr("SPRITE_EDITOR_E2E_PROGRAM", SPRITE_EDITOR_BINARY); }
+
+// Replaces the (forked) process with the program and its arguments, through the launcher
+// when there is one.
+[[noreturn]] void execProgram(const std::vector<std::string>& arguments)
 {
-    static char name[] = "sprite-editor";
-    std::vector<char*> argv{name};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    const std::string binary = program();
+    const std::string via = launcher();
+    std::vector<std::string> words;
+    if (!via.empty())
+        words.push_back(via);
+    words.push_back(via.empty() ? "sprite-editor" : binary);
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    return argv;
+    if (via.empty())
+        execv(binary.c_str(), argv.data());
+    else
+        execvp(via.c_str(), argv.data());
+    _exit(127);
 }
 
 std::string fileText(const std::filesystem::path& path)
@@ -158,7 +181,6 @@ WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const 
     const std::filesystem::path workDir = makeWorkDirectory(files);
     const std::string outPath = workDir.string() + ".out";
     const std::string errorsPath = workDir.string() + ".err";
-    const std::vector<char*> argv = programArguments(arguments);
     const pid_t pid = fork();
     if (pid == 0) {
         const int in = open("/dev/null", O_RDONLY);
@@ -170,8 +192,7 @@ WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const 
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
-        execv(SPRITE_EDITOR_BINARY, argv.data());
-        _exit(127);
+        execProgram(arguments);
     }
 
     WindowlessRun run;
@@ -310,10 +331,9 @@ void XSession::start(const SessionOptions& options)
     // The output lives beside, not in, the working directory, which the program writes to.
     m_outputPath = m_workDir.string() + ".log";
 
-    const std::string binary = SPRITE_EDITOR_BINARY;
+    const std::string binary = program();
     const std::string workDir = m_workDir.string();
     const std::string outputPath = m_outputPath.string();
-    const std::vector<char*> argv = programArguments(options.arguments);
     m_pid = fork();
     if (m_pid < 0) {
         throw std::runtime_error("cannot start " + binary);
@@ -333,9 +353,18 @@ void XSession::start(const SessionOptions& options)
         for (const std::string& variable : options.environment) {
             putenv(const_cast<char*>(variable.c_str()));
         }
-        execv(binary.c_str(), argv.data());
-        _exit(127);
+        execProgram(options.arguments);
     }
+}
+
+std::string XSession::shownDirectory() const
+{
+    if (std::filesystem::path(launcher()).filename().string().starts_with("wine")) {
+        std::string directory = "Z:" + m_workDir.string();
+        std::replace(directory.begin(), directory.end(), '/', '\\');
+        return directory;
+    }
+    return m_workDir.string();
 }
 
 std::string XSession::output() const

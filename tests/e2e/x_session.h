@@ -39,7 +39,9 @@ struct SessionOptions {
 };
 
 // The real program running in the X server named by DISPLAY, with a fresh temporary
-// directory as its working directory. The constructor starts it, waits for its window
+// directory as its working directory. The program is the one this build made, or the one
+// SPRITE_EDITOR_E2E_PROGRAM names, started through SPRITE_EDITOR_E2E_LAUNCHER when that is
+// set (the Windows build's tests run its .exe with "wine"). The constructor starts it, waits for its window
 // and gives the window the keyboard focus; the destructor kills the program if it is
 // still running and removes the directory. Failures to start throw std::runtime_error,
 // which the test reports with the message.
@@ -51,6 +53,9 @@ public:
     XSession& operator=(const XSession&) = delete;
 
     const std::filesystem::path& workDir() const { return m_workDir; }
+    // The working directory as the program names it: the path itself, or for a Windows
+    // build under Wine the same directory on Wine's drive Z: ("Z:\tmp\sprite-e2e-...").
+    std::string shownDirectory() const;
     pid_t pid() const { return m_pid; }
     // Everything the program wrote to stdout and stderr so far.
     std::string output() const;
