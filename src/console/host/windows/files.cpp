@@ -1,0 +1,305 @@
+#include "console/host/files.h"
+
+#include "console/host/process.h"
+#include "console/host/temporary_name.h"
+#include "console/host/windows/errors.h"
+#include "console/host/windows/handle.h"
+#include "console/host/windows/reserved_names.h"
+#include "console/host/windows/wide_text.h"
+
+#include <windows.h>
+
+namespace sprite::host {
+
+using windows::narrowText;
+using windows::wideText;
+
+namespace {
+
+// Paths are kept below MAX_PATH (260 characters with the terminating null); the long-path
+// form ("\\?\") is not used, so every path the program makes works with every Windows
+// program that opens it afterwards.
+constexpr std::size_t kLongestPath = MAX_PATH - 1;
+
+Result<std::wstring> fullPathOf(const std::wstring& path)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0)
+        return windows::lastErrorKind();
+    if (length > kLongestPath)
+        return HostError::NameTooLong;
+    full.resize(length);
+    return full;
+}
+
+std::wstring joined(const std::wstring& directory, const std::wstring& name)
+{
+    if (!directory.empty() && (directory.back() == L'\\' || directory.back() == L'/'))
+        return directory + name;
+    return directory + L"\\" + name;
+}
+
+// Windows opens a reserved device name in any directory as the device itself.
+bool namesDevice(const std::wstring& path)
+{
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = path.find_first_of(L"\\/", start);
+        const std::wstring component = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (windows::isReservedDeviceName(narrowText(component)))
+            return true;
+        if (end == std::wstring::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------
+
+struct Directory::Impl {
+    windows::Handle handle;
+    std::wstring path; // full path
+};
+
+struct ExistingFile::Impl {
+    windows::Handle handle;
+    std::wstring path;
+};
+
+struct DirectWriter::Impl {
+    windows::Handle handle;
+};
+
+struct ReplacementFile::Impl {
+    windows::Handle handle;
+    std::wstring path;       // the temporary file
+    std::wstring targetPath; // the file it becomes
+    // The old file, held open until the moment it is replaced.
+    ExistingFile::Impl* replaced = nullptr;
+    bool committed = false;
+
+    ~Impl()
+    {
+        handle.reset();
+        if (!committed && !path.empty())
+            DeleteFileW(path.c_str());
+    }
+};
+
+Directory::Directory(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl))
+{
+}
+Directory::~Directory() = default;
+Directory::Directory(Directory&&) noexcept = default;
+Directory& Directory::operator=(Directory&&) noexcept = default;
+
+ExistingFile::ExistingFile(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl))
+{
+}
+ExistingFile::~ExistingFile() = default;
+ExistingFile::ExistingFile(ExistingFile&&) noexcept = default;
+ExistingFile& ExistingFile::operator=(ExistingFile&&) noexcept = default;
+
+DirectWriter::DirectWriter(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl))
+{
+}
+DirectWriter::~DirectWriter() = default;
+DirectWriter::DirectWriter(DirectWriter&&) noexcept = default;
+DirectWriter& DirectWriter::operator=(DirectWriter&&) noexcept = default;
+
+ReplacementFile::ReplacementFile(std::unique_ptr<Impl> impl)
+    : m_impl(std::move(impl))
+{
+}
+ReplacementFile::~ReplacementFile() = default;
+ReplacementFile::ReplacementFile(ReplacementFile&&) noexcept = default;
+ReplacementFile& ReplacementFile::operator=(ReplacementFile&&) noexcept = default;
+
+namespace {
+
+// Writes every byte through WriteFile: the bytes go to the disk as they are, where the C
+// runtime's text mode would turn each line end into CR CR LF.
+Failure writeAll(HANDLE handle, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr))
+            return windows::lastErrorKind();
+        if (written == 0)
+            return HostError::NoSpace;
+        bytes.remove_prefix(written);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+Result<Directory> Directory::open(const std::string& path)
+{
+    auto full = fullPathOf(wideText(path.empty() ? "." : path));
+    if (!full)
+        return full.error();
+    if (namesDevice(*full))
+        return HostError::DeviceMissing;
+    // Held open without FILE_SHARE_DELETE, so the directory cannot be removed or renamed
+    // while a file in it is being written.
+    windows::Handle handle(CreateFileW(full->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.valid())
+        return windows::lastErrorKind();
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(handle.get(), &information))
+        return windows::lastErrorKind();
+    if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return HostError::NotFound;
+    return Directory(std::unique_ptr<Impl>(new Impl{std::move(handle), std::move(*full)}));
+}
+
+Result<DirectoryId> Directory::id() const
+{
+    BY_HANDLE_FILE_INFORMATION information;
+    if (!GetFileInformationByHandle(m_impl->handle.get(), &information))
+        return windows::lastErrorKind();
+    return DirectoryId{information.dwVolumeSerialNumber,
+                       (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+Result<OpenedName> Directory::openForWriting(const std::string& name) const
+{
+    if (windows::isReservedDeviceName(name))
+        return HostError::DeviceMissing;
+    const std::wstring path = joined(m_impl->path, wideText(name));
+    if (path.size() > kLongestPath)
+        return HostError::NameTooLong;
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    OpenedName opened;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND)
+            return opened;
+        return windows::errorKindOf(error);
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        opened.kind = OpenedName::Kind::Directory;
+        return opened;
+    }
+    // Opening the old file for writing is the honest test of whether it may be replaced
+    // (read-only, or open elsewhere without sharing); it is never written through this
+    // handle. Others may still read it, but not write it, until it is replaced.
+    windows::Handle handle(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.valid())
+        return windows::lastErrorKind();
+    if (GetFileType(handle.get()) != FILE_TYPE_DISK) {
+        opened.kind = OpenedName::Kind::Device;
+        opened.device = DirectWriter(std::unique_ptr<DirectWriter::Impl>(new DirectWriter::Impl{std::move(handle)}));
+        return opened;
+    }
+    // A lock that another program holds (LockFileEx) refuses the file like a sharing
+    // conflict.
+    OVERLAPPED whole{};
+    if (!LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole))
+        return windows::lastErrorKind();
+    opened.kind = OpenedName::Kind::RegularFile;
+    opened.file = ExistingFile(std::unique_ptr<ExistingFile::Impl>(new ExistingFile::Impl{std::move(handle), path}));
+    return opened;
+}
+
+Failure Directory::mayCreateFiles() const
+{
+    // The temporary file is made when the file is opened, which asks the same question.
+    return std::nullopt;
+}
+
+// Windows has links too, but ReplaceFileW replaces the name itself; what is followed
+// here is the case: the name as the directory stores it, so that two spellings of one
+// existing file are one file.
+Result<Location> followLinks(Directory directory, std::string name)
+{
+    WIN32_FIND_DATAW found;
+    const std::wstring path = joined(directory.m_impl->path, wideText(name));
+    if (path.find_first_of(L"*?") == std::wstring::npos) {
+        HANDLE search = FindFirstFileW(path.c_str(), &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            FindClose(search);
+            name = narrowText(found.cFileName);
+        }
+    }
+    return Location{std::move(directory), std::move(name)};
+}
+
+Failure DirectWriter::write(std::string_view bytes) { return writeAll(m_impl->handle.get(), bytes); }
+
+Failure DirectWriter::close()
+{
+    if (!CloseHandle(m_impl->handle.release()))
+        return windows::lastErrorKind();
+    return std::nullopt;
+}
+
+Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string targetName)
+{
+    const std::wstring target = joined(directory.m_impl->path, wideText(targetName));
+    static unsigned serial = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring path =
+            joined(directory.m_impl->path, wideText(temporaryNameFor(targetName, processId(), serial++)));
+        if (path.size() > kLongestPath)
+            return HostError::NameTooLong;
+        windows::Handle handle(
+            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (handle.valid()) {
+            auto impl = std::make_unique<Impl>();
+            impl->handle = std::move(handle);
+            impl->path = path;
+            impl->targetPath = target;
+            return ReplacementFile(std::move(impl));
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            return windows::lastErrorKind();
+    }
+    return HostError::Other;
+}
+
+Failure ReplacementFile::write(std::string_view bytes) { return writeAll(m_impl->handle.get(), bytes); }
+
+// ReplaceFileW gives the new file the old one's attributes, access rules and creation
+// time itself; what is noted here is which file it replaces.
+Failure ReplacementFile::keepAttributesOf(const ExistingFile& replaced)
+{
+    m_impl->replaced = replaced.m_impl.get();
+    return std::nullopt;
+}
+
+Failure ReplacementFile::commit()
+{
+    if (!FlushFileBuffers(m_impl->handle.get()))
+        return windows::lastErrorKind();
+    // Both files must be closed here: ReplaceFileW opens them itself, and a file held open
+    // without sharing would refuse it.
+    m_impl->handle.reset();
+    BOOL replacedOk = FALSE;
+    if (m_impl->replaced != nullptr && m_impl->replaced->handle.valid()) {
+        m_impl->replaced->handle.reset();
+        // Wine's ReplaceFileW needs full paths; both are.
+        replacedOk = ReplaceFileW(m_impl->targetPath.c_str(), m_impl->path.c_str(), nullptr,
+                                  REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr, nullptr);
+    } else {
+        replacedOk = MoveFileExW(m_impl->path.c_str(), m_impl->targetPath.c_str(),
+                                 MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    if (!replacedOk)
+        return windows::lastErrorKind();
+    m_impl->committed = true;
+    return std::nullopt;
+}
+
+} // namespace sprite::host

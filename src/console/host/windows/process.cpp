@@ -1,0 +1,27 @@
+#include "console/host/process.h"
+
+#include "console/host/windows/errors.h"
+#include "console/host/windows/wide_text.h"
+
+#include <windows.h>
+
+namespace sprite::host {
+
+Result<std::string> currentDirectory()
+{
+    std::wstring directory(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), directory.data());
+        if (length == 0)
+            return windows::lastErrorKind();
+        if (length < directory.size()) {
+            directory.resize(length);
+            return windows::narrowText(directory);
+        }
+        directory.resize(length);
+    }
+}
+
+long processId() { return static_cast<long>(GetCurrentProcessId()); }
+
+} // namespace sprite::host
