@@ -42,6 +42,17 @@ test-clang: deps
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang -j $(JOBS)
 
+# The Windows program, cross-built here from pinned Debian sources:
+# build-windows/sprite-editor-<version>-windows-x86_64.zip.
+.PHONY: windows test-windows
+windows:
+	@JOBS=$(JOBS) scripts/windows/build
+
+# The Windows build's unit tests under Wine, then the end-to-end tests against the .exe
+# from its zip, under Wine in Xvfb.
+test-windows:
+	@JOBS=$(JOBS) scripts/windows/test
+
 # Builds the Debian package build/sprite-editor_<version>_<arch>.deb in build/package, with
 # Debian's hardening flags.
 package: deps

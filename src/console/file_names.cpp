@@ -24,8 +24,10 @@ bool hasDrive(std::string_view name)
 LexicalPath resolveLexically(std::string_view name)
 {
     LexicalPath path;
-    if (hasDrive(name))
+    if (hasDrive(name)) {
+        path.drive = std::string(name.substr(0, 2));
         name.remove_prefix(2);
+    }
     path.absolute = !name.empty() && (name[0] == '/' || name[0] == '\\');
     path.endsInSeparator = !name.empty() && (name.back() == '/' || name.back() == '\\');
     std::string component;
@@ -57,7 +59,7 @@ LexicalPath resolveLexically(std::string_view name)
 
 std::string joinComponents(const LexicalPath& path, std::size_t count)
 {
-    std::string text;
+    std::string text = path.drive;
     if (path.absolute)
         text.push_back('/');
     for (std::size_t i = 0; i < count; ++i) {
@@ -65,7 +67,7 @@ std::string joinComponents(const LexicalPath& path, std::size_t count)
             text.push_back('/');
         text.append(path.components[i]);
     }
-    if (text.empty())
+    if (text.size() == path.drive.size())
         text.push_back('.');
     return text;
 }

@@ -18,14 +18,15 @@ bool hasDrive(std::string_view name);
 // as the system the program was made for resolves them. A leading ".." of a relative
 // name stays: it leaves the current directory.
 struct LexicalPath {
+    std::string drive; // "C:", or empty
     bool absolute = false;
     std::vector<std::string> components;
     bool endsInSeparator = false;
 };
 LexicalPath resolveLexically(std::string_view name);
 
-// The first count components as a path for the host: absolute, or relative to the
-// current directory; "." for none of a relative path.
+// The first count components as a path for the host, after the drive if there is one:
+// absolute, or relative to the current directory; "." for none of a relative path.
 std::string joinComponents(const LexicalPath& path, std::size_t count);
 
 // The refusals that depend on the name alone: 52, 64 or 68; none when the name passes.

@@ -3,6 +3,7 @@
 #include "console/file_errors.h"
 #include "console/file_names.h"
 #include "console/host/files.h"
+#include "console/host/name_limits.h"
 #include "console/run_time_error.h"
 
 #include <array>
@@ -133,8 +134,8 @@ void OutputFiles::open(std::string_view name, int number, SourcePlace where)
         fail(errors::FileAlreadyOpen, where);
     if (const auto refusal = checkOutputFileName(name))
         fail(*refusal, where);
-    // There are no drive letters here, so a drive names a place that cannot be found.
-    if (hasDrive(name))
+    // Without drive letters on the host, a drive names a place that cannot be found.
+    if (hasDrive(name) && !host::hasDriveLetters())
         fail(errors::PathNotFound, where);
 
     const LexicalPath path = resolveLexically(name);
@@ -156,7 +157,7 @@ void OutputFiles::open(std::string_view name, int number, SourcePlace where)
     auto directoryId = location->directory.id();
     if (!directoryId)
         fail(directoryId.error(), FileStep::Open, where);
-    channel.identity = {*directoryId, location->name};
+    channel.identity = {*directoryId, host::nameIdentity(location->name)};
     for (const auto& other : m_impl->channels)
         if (other && other->identity == channel.identity)
             fail(errors::FileAlreadyOpen, where);

@@ -213,9 +213,16 @@ Result<OpenedName> Directory::openForWriting(const std::string& name) const
     return opened;
 }
 
+// Windows has no cheap question for this: a file is made and at once removed again.
 Failure Directory::mayCreateFiles() const
 {
-    // The temporary file is made when the file is opened, which asks the same question.
+    static unsigned serial = 0;
+    const std::wstring probe =
+        joined(m_impl->path, wideText(temporaryNameFor("probe", processId(), serial++)));
+    windows::Handle handle(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    if (!handle.valid())
+        return windows::lastErrorKind();
     return std::nullopt;
 }
 
@@ -271,11 +278,21 @@ Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string
 
 Failure ReplacementFile::write(std::string_view bytes) { return writeAll(m_impl->handle.get(), bytes); }
 
-// ReplaceFileW gives the new file the old one's attributes, access rules and creation
-// time itself; what is noted here is which file it replaces.
+// ReplaceFileW gives the new file the old one's access rules and creation time; its
+// attributes (hidden, archive, not indexed...) are copied here as well, since Wine's
+// ReplaceFileW drops them. Which file is replaced is noted for the commit.
 Failure ReplacementFile::keepAttributesOf(const ExistingFile& replaced)
 {
     m_impl->replaced = replaced.m_impl.get();
+    FILE_BASIC_INFO old{};
+    if (!GetFileInformationByHandleEx(replaced.m_impl->handle.get(), FileBasicInfo, &old, sizeof old))
+        return windows::lastErrorKind();
+    FILE_BASIC_INFO changed{};
+    changed.FileAttributes = old.FileAttributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (changed.FileAttributes == 0)
+        changed.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!SetFileInformationByHandle(m_impl->handle.get(), FileBasicInfo, &changed, sizeof changed))
+        return windows::lastErrorKind();
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "console/host/name_limits.h"
 
+#include "console/host/windows/wide_text.h"
+
 #include <windows.h>
 
 namespace sprite::host {
@@ -9,5 +11,16 @@ namespace sprite::host {
 // other Windows program.
 std::size_t longestNameBytes() { return 255; }
 std::size_t longestPathBytes() { return MAX_PATH; }
+
+bool hasDriveLetters() { return true; }
+
+// Windows' file systems compare names without regard to case, by the same upper-casing
+// that CharUpperBuffW does.
+std::string nameIdentity(std::string_view name)
+{
+    std::wstring wide = windows::wideText(name);
+    CharUpperBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return windows::narrowText(wide);
+}
 
 } // namespace sprite::host
