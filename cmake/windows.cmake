@@ -7,15 +7,20 @@ endif()
 
 target_link_options(sprite-editor PRIVATE -mwindows)
 
-# One .ico holds the icon in every drawn size; Windows picks the one it needs.
-find_program(SPRITE_ICOTOOL icotool REQUIRED)
-set(SPRITE_ICON_FILE ${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.ico)
-add_custom_command(
-  OUTPUT ${SPRITE_ICON_FILE}
-  COMMAND ${SPRITE_ICOTOOL} -c -o ${SPRITE_ICON_FILE} ${sprite_icon_files}
-  DEPENDS ${sprite_icon_files}
-  COMMENT "Packing the Windows icon"
-  VERBATIM)
-configure_file(packaging/windows/sprite-editor.rc.in ${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.rc @ONLY)
-target_sources(sprite-editor PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.rc)
-set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.rc PROPERTIES OBJECT_DEPENDS ${SPRITE_ICON_FILE})
+set(rc_file ${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.rc)
+set(SPRITE_RC_ICON "")
+if(sprite_icon_files)
+  # One .ico holds the icon in every drawn size; Windows picks the one it needs.
+  find_program(SPRITE_ICOTOOL icotool REQUIRED)
+  set(icon_file ${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.ico)
+  add_custom_command(
+    OUTPUT ${icon_file}
+    COMMAND ${SPRITE_ICOTOOL} -c -o ${icon_file} ${sprite_icon_files}
+    DEPENDS ${sprite_icon_files}
+    COMMENT "Packing the Windows icon"
+    VERBATIM)
+  set(SPRITE_RC_ICON "1 ICON \"${icon_file}\"")
+  set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS ${icon_file})
+endif()
+configure_file(packaging/windows/sprite-editor.rc.in ${rc_file} @ONLY)
+target_sources(sprite-editor PRIVATE ${rc_file})
