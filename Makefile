@@ -48,10 +48,10 @@ test-clang: deps
 windows:
 	@JOBS=$(JOBS) scripts/windows/build
 
-# The Windows build's unit tests under Wine, then the end-to-end tests against the .exe
-# from its zip, under Wine in Xvfb.
+# The Windows build's unit tests under Wine, then the end-to-end tests of the main tree
+# (PRESET) against the .exe from the zip, under Wine in Xvfb.
 test-windows:
-	@JOBS=$(JOBS) scripts/windows/test
+	@JOBS=$(JOBS) PRESET=$(PRESET) BUILD_DIR=$(BUILD_DIR) scripts/windows/test
 
 # Builds the Debian package build/sprite-editor_<version>_<arch>.deb in build/package, with
 # Debian's hardening flags.

@@ -1,5 +1,25 @@
 #include "support/child_process.h"
 
+#ifdef _WIN32
+
+namespace sprite::test {
+
+// Windows has neither mount namespaces nor users to become; the tests that need them run
+// on Linux only.
+::testing::AssertionResult inPrivateTmp(const std::function<void()>&)
+{
+    return ::testing::AssertionFailure() << "a private /tmp needs Linux";
+}
+
+::testing::AssertionResult asOrdinaryUser(const std::filesystem::path&, const std::function<void()>&)
+{
+    return ::testing::AssertionFailure() << "becoming another user needs Linux";
+}
+
+} // namespace sprite::test
+
+#else
+
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -141,3 +161,5 @@ Nobody nobody()
 }
 
 } // namespace sprite::test
+
+#endif
