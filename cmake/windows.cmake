@@ -1,6 +1,6 @@
 # The Windows program: a GUI executable, so that starting it opens no console window,
 # with the icon and the version information as resources. Included at the end of the
-# top-level CMakeLists.txt, when the icons are known.
+# top-level CMakeLists.txt, once packaging/ has said where the icons are drawn.
 if(NOT WIN32)
   return()
 endif()
@@ -19,6 +19,9 @@ if(sprite_icon_files)
     DEPENDS ${sprite_icon_files}
     COMMENT "Packing the Windows icon"
     VERBATIM)
+  add_custom_target(sprite_editor_windows_icon DEPENDS ${icon_file})
+  add_dependencies(sprite_editor_windows_icon sprite_editor_package_files)
+  add_dependencies(sprite-editor sprite_editor_windows_icon)
   set(SPRITE_RC_ICON "1 ICON \"${icon_file}\"")
   set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS ${icon_file})
 endif()
