@@ -5,6 +5,7 @@
 #include "console/scripted_device.h"
 #include "flow/run_sequence.h"
 #include "support/child_process.h"
+#include "support/environment.h"
 #include "support/exported_text.h"
 #include "support/recovery_name.h"
 #include "support/screen_text.h"
@@ -193,7 +194,7 @@ TEST_F(RecoveryTest, AStartDirectoryThatTakesNoFileSendsItToTheStateDirectory)
     fs::permissions(directory.path() / "shut", fs::perms(0555));
     EXPECT_TRUE(test::asOrdinaryUser(state, [&] {
         fs::current_path(directory.path() / "shut");
-        setenv("XDG_STATE_HOME", state.c_str(), 1);
+        test::setEnvironment("XDG_STATE_HOME", state.string());
         ScriptedDevice childDevice;
         Console childConsole(childDevice);
         for (const KeyString& key : std::vector<KeyString>{"1", "x", keys::kRight, "\r", "]", " "})
