@@ -1,6 +1,7 @@
 #include "console/host/process.h"
 
 #include "console/host/windows/errors.h"
+#include "console/host/windows/handle.h"
 #include "console/host/windows/wide_text.h"
 
 #include <windows.h>
@@ -23,5 +24,14 @@ Result<std::string> currentDirectory()
 }
 
 long processId() { return static_cast<long>(GetCurrentProcessId()); }
+
+bool processRuns(long processId)
+{
+    const windows::Handle process(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(processId)));
+    // A process that may not be opened runs, but belongs to someone else.
+    if (!process.valid())
+        return GetLastError() == ERROR_ACCESS_DENIED;
+    return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
+}
 
 } // namespace sprite::host
