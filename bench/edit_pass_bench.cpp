@@ -6,8 +6,8 @@
 // keeps an idle editor's processor use low.
 
 #include "console/console.h"
-#include "null_device.h"
 #include "editor/editor.h"
+#include "null_device.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,9 +15,9 @@ namespace {
 // fractions, exponent forms and denormals, which take the slower exact path.
 const std::vector<float>& sampleValues()
 {
-    static const std::vector<float> values = {0.0f, 5.0f, 15.0f, 55.0f, 255.0f, 1234567.0f, -12.0f,
-                                              0.5f, 2.0f / 3.0f, 123.456f, 12345678.0f, 1e-8f,
-                                              3.4e38f, 1e-45f, 0.00001f, 99999.99609375f};
+    static const std::vector<float> values = {0.0f,    5.0f,   15.0f,       55.0f,          255.0f,      1234567.0f,
+                                              -12.0f,  0.5f,   2.0f / 3.0f, 123.456f,       12345678.0f, 1e-8f,
+                                              3.4e38f, 1e-45f, 0.00001f,    99999.99609375f};
     return values;
 }
 

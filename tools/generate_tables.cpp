@@ -43,10 +43,7 @@ constexpr int kPixelsPerEm = 16;
 
 using Bytes = std::vector<std::uint8_t>;
 
-[[noreturn]] void fail(const std::string& message)
-{
-    throw std::runtime_error(message);
-}
+[[noreturn]] void fail(const std::string& message) { throw std::runtime_error(message); }
 
 // The font draws the standard code points of these Greek and mathematical letters in
 // their proper Unicode shapes and keeps the ROM's own shapes at these look-alikes, so the
@@ -56,9 +53,17 @@ struct RomShapeOverride {
     char32_t codePoint;
 };
 constexpr std::array<RomShapeOverride, 11> kRomShapeOverrides = {{
-    {0xE0, 0x0251}, {0xE2, 0x1D26}, {0xE3, 0x1D28}, {0xE4, 0x2211},
-    {0xE5, 0x01A1}, {0xE7, 0x1D1B}, {0xE8, 0x0278}, {0xE9, 0x03F4},
-    {0xEA, 0x2126}, {0xED, 0x2205}, {0xEE, 0x2208},
+    {0xE0, 0x0251},
+    {0xE2, 0x1D26},
+    {0xE3, 0x1D28},
+    {0xE4, 0x2211},
+    {0xE5, 0x01A1},
+    {0xE7, 0x1D1B},
+    {0xE8, 0x0278},
+    {0xE9, 0x03F4},
+    {0xEA, 0x2126},
+    {0xED, 0x2205},
+    {0xEE, 0x2208},
 }};
 
 char32_t codePointFor(int code)
@@ -112,8 +117,8 @@ bool looksLikeFont8x8(const std::uint8_t* table)
     constexpr std::array<std::uint8_t, 8> blank{};
     constexpr std::array<std::uint8_t, 8> solid{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     constexpr std::array<std::uint8_t, 8> letterA{0x30, 0x78, 0xCC, 0xCC, 0xFC, 0xCC, 0xCC, 0x00};
-    return glyphIs(table, 'A', letterA) && glyphIs(table, 0, blank) && glyphIs(table, ' ', blank)
-        && glyphIs(table, 255, blank) && glyphIs(table, 219, solid);
+    return glyphIs(table, 'A', letterA) && glyphIs(table, 0, blank) && glyphIs(table, ' ', blank) &&
+           glyphIs(table, 255, blank) && glyphIs(table, 219, solid);
 }
 
 // The default palette has a known structure: 6-bit values throughout; the 16 PC colours
@@ -206,8 +211,8 @@ Bytes renderFont8x16(FT_Library library)
         const FT_UInt index = FT_Get_Char_Index(face, codePoint);
         if (index == 0) {
             std::ostringstream message;
-            message << "the font has no glyph for U+" << std::hex << std::uppercase
-                    << static_cast<unsigned>(codePoint) << " (code " << std::dec << code << ")";
+            message << "the font has no glyph for U+" << std::hex << std::uppercase << static_cast<unsigned>(codePoint)
+                    << " (code " << std::dec << code << ")";
             fail(message.str());
         }
         if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_NO_HINTING) != 0)
@@ -312,7 +317,8 @@ std::string vgaBiosFile(const Bytes& font8x8, const Bytes& palette)
               "//\n"
               "// kGlyphs8x8 and kVgaPalette6Bit, copied from the VGA BIOS image\n"
               "//   "
-           << kVgaBiosPath << "\n"
+           << kVgaBiosPath
+           << "\n"
               "// of the Debian package "
            << kVgaBiosPackage << ' ' << installedVersion(kVgaBiosPackage)
            << ", where they are found by their content.\n"
@@ -339,9 +345,11 @@ std::string font8x16File(const Bytes& font8x16, const std::string& freeType)
               "//\n"
               "// kGlyphs8x16, rendered at 16 pixels per em from the font\n"
               "//   "
-           << kFontPath << "\n"
+           << kFontPath
+           << "\n"
               "// of the Debian package "
-           << kFontPackage << ' ' << installedVersion(kFontPackage) << ", with FreeType " << freeType << "\n"
+           << kFontPackage << ' ' << installedVersion(kFontPackage) << ", with FreeType " << freeType
+           << "\n"
               "// ("
            << kFreeTypePackage << ' ' << installedVersion(kFreeTypePackage)
            << "), each code mapped to Unicode through code page 437.\n"
@@ -393,9 +401,9 @@ int main(int argc, char** argv)
         const std::string directory = std::string(argv[1]) + "/";
         writeFile(directory + kVgaBiosFile, vgaBiosFile(font8x8, palette));
         writeFile(directory + kFont8x16File, font8x16File(font8x16, freeTypeVersion(freeType.library)));
-        std::cout << "generate_tables: 8 x 8 font at offset " << fontOffset << ", palette at offset "
-                  << paletteOffset << " of the VGA BIOS image; wrote " << directory << kVgaBiosFile << " and "
-                  << directory << kFont8x16File << '\n';
+        std::cout << "generate_tables: 8 x 8 font at offset " << fontOffset << ", palette at offset " << paletteOffset
+                  << " of the VGA BIOS image; wrote " << directory << kVgaBiosFile << " and " << directory
+                  << kFont8x16File << '\n';
     } catch (const std::exception& e) {
         std::cerr << "generate_tables: " << e.what() << '\n';
         return 1;

@@ -1,8 +1,8 @@
 #include "console/console.h"
 
+#include "console/host/process.h"
 #include "console/line_echo.h"
 #include "console/line_input.h"
-#include "console/host/process.h"
 
 namespace sprite {
 

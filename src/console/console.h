@@ -22,10 +22,10 @@ namespace sprite {
 // The PC-style screen, keyboard, files and program end that the whole program runs on.
 // The operations here are the ones the program uses; each checks its arguments and
 // hands the work to a part: the text screen (frame and text), the graphics on it, the
-// key queue (keys, close action, presentation) and the output files. All drawing happens in memory; finished frames go to the Device. Every failing
-// operation throws RunTimeError, which runProgram turns into the run-time error stop.
-// An operation that can fail takes the place of the program's statement that calls it
-// (filled in by the compiler), and the error stop shows that place as the address.
+// key queue (keys, close action, presentation) and the output files. All drawing happens in memory; finished frames go
+// to the Device. Every failing operation throws RunTimeError, which runProgram turns into the run-time error stop. An
+// operation that can fail takes the place of the program's statement that calls it (filled in by the compiler), and the
+// error stop shows that place as the address.
 class Console {
 public:
     explicit Console(Device& device);
@@ -130,7 +130,8 @@ private:
 class ScopedCloseAction {
 public:
     ScopedCloseAction(Console& console, CloseAction action)
-        : m_console(console), m_previous(console.closeAction())
+        : m_console(console)
+        , m_previous(console.closeAction())
     {
         console.setCloseAction(action);
     }

@@ -21,19 +21,19 @@ constexpr ErrorNumber kOther = errors::PathFileAccessError;
 constexpr ErrorNumber kDevice = errors::DeviceIoError;
 constexpr std::array kRows = {
     //   host error                      open                          write a file                  write a device
-    Row{HostError::NotFound,             errors::PathNotFound,         kOther,                       kDevice},
-    Row{HostError::AlreadyExists,        kOther,                       kOther,                       kDevice},
-    Row{HostError::NameTooLong,          errors::BadFileName,          kOther,                       kDevice},
-    Row{HostError::TooManyOpenFiles,     errors::TooManyFiles,         kOther,                       kDevice},
-    Row{HostError::InUse,                errors::PermissionDenied,     errors::PermissionDenied,     errors::PermissionDenied},
-    Row{HostError::DeviceNotConnected,   errors::DeviceUnavailable,    kDevice,                      kDevice},
-    Row{HostError::DeviceMissing,        errors::DeviceUnavailable,    kOther,                       kDevice},
-    Row{HostError::NoSpace,              errors::DiskFull,             errors::DiskFull,             errors::DiskFull},
-    Row{HostError::FileTooLarge,         kOther,                       errors::DiskFull,             errors::DiskFull},
-    Row{HostError::OutOfMemory,          errors::OutOfMemory,          kOther,                       kDevice},
-    Row{HostError::IoError,              kOther,                       kDevice,                      kDevice},
-    Row{HostError::BrokenPipe,           kOther,                       kDevice,                      kDevice},
-    Row{HostError::Other,                kOther,                       kOther,                       kDevice},
+    Row{HostError::NotFound, errors::PathNotFound, kOther, kDevice},
+    Row{HostError::AlreadyExists, kOther, kOther, kDevice},
+    Row{HostError::NameTooLong, errors::BadFileName, kOther, kDevice},
+    Row{HostError::TooManyOpenFiles, errors::TooManyFiles, kOther, kDevice},
+    Row{HostError::InUse, errors::PermissionDenied, errors::PermissionDenied, errors::PermissionDenied},
+    Row{HostError::DeviceNotConnected, errors::DeviceUnavailable, kDevice, kDevice},
+    Row{HostError::DeviceMissing, errors::DeviceUnavailable, kOther, kDevice},
+    Row{HostError::NoSpace, errors::DiskFull, errors::DiskFull, errors::DiskFull},
+    Row{HostError::FileTooLarge, kOther, errors::DiskFull, errors::DiskFull},
+    Row{HostError::OutOfMemory, errors::OutOfMemory, kOther, kDevice},
+    Row{HostError::IoError, kOther, kDevice, kDevice},
+    Row{HostError::BrokenPipe, kOther, kDevice, kDevice},
+    Row{HostError::Other, kOther, kOther, kDevice},
 };
 
 } // namespace

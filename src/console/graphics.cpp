@@ -103,7 +103,7 @@ void Graphics::drawCircle(float x, float y, float radius, int colour, SourcePlac
     // Midpoint circle: the eight symmetric points of each step on the first octant.
     int px = r, py = 0, decision = 1 - r;
     while (px >= py) {
-        const std::pair<int, int> points[] = {{px, py}, {py, px}, {-py, px}, {-px, py},
+        const std::pair<int, int> points[] = {{px, py},   {py, px},   {-py, px}, {-px, py},
                                               {-px, -py}, {-py, -px}, {py, -px}, {px, -py}};
         for (const auto& [ox, oy] : points)
             m_screen.plot(cx + ox, cy + oy, index);

@@ -4,10 +4,7 @@ namespace sprite {
 
 namespace {
 
-bool isWordCharacter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
+bool isWordCharacter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 

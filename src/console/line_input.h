@@ -34,8 +34,23 @@ public:
 
 private:
     enum class Action {
-        None, Character, Backspace, Delete, Left, Right, Home, End, WordLeft, WordRight,
-        DeleteToEnd, Clear, ToggleInsert, Tab, Enter, LineFeed, Break,
+        None,
+        Character,
+        Backspace,
+        Delete,
+        Left,
+        Right,
+        Home,
+        End,
+        WordLeft,
+        WordRight,
+        DeleteToEnd,
+        Clear,
+        ToggleInsert,
+        Tab,
+        Enter,
+        LineFeed,
+        Break,
     };
     static Action actionOf(const KeyString& key);
     static bool turnsInsertOff(Action action);

@@ -9,13 +9,14 @@ namespace sprite {
 namespace {
 
 constexpr int kCellsPerSide = 3;
-constexpr std::uint8_t kLineColour = 7;    // light grey, as the editor's grid
-constexpr std::uint8_t kCellColour = 0;    // black, an unpainted cell
+constexpr std::uint8_t kLineColour = 7;     // light grey, as the editor's grid
+constexpr std::uint8_t kCellColour = 0;     // black, an unpainted cell
 constexpr std::uint8_t kPaintedColour = 14; // yellow
 
 void put(std::vector<std::uint8_t>& pixels, int sizePx, int x, int y, std::uint8_t colour)
 {
-    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(sizePx) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(sizePx) + static_cast<std::size_t>(x)) * 4;
     pixels[at] = widenDacValue(kVgaPalette6Bit[colour * 3u]);
     pixels[at + 1] = widenDacValue(kVgaPalette6Bit[colour * 3u + 1]);
     pixels[at + 2] = widenDacValue(kVgaPalette6Bit[colour * 3u + 2]);

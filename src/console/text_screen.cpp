@@ -103,8 +103,10 @@ void TextScreen::scrollRegionUp()
     const std::size_t cellRows = static_cast<std::size_t>(m_geometry.cellHeightPx);
     const std::size_t regionRows = static_cast<std::size_t>((m_geometry.rows - 1) * m_geometry.cellHeightPx);
     auto begin = m_frame.pixels.begin();
-    std::copy(begin + static_cast<std::ptrdiff_t>(cellRows * width), begin + static_cast<std::ptrdiff_t>(regionRows * width), begin);
-    std::fill(begin + static_cast<std::ptrdiff_t>((regionRows - cellRows) * width), begin + static_cast<std::ptrdiff_t>(regionRows * width), 0);
+    std::copy(begin + static_cast<std::ptrdiff_t>(cellRows * width),
+              begin + static_cast<std::ptrdiff_t>(regionRows * width), begin);
+    std::fill(begin + static_cast<std::ptrdiff_t>((regionRows - cellRows) * width),
+              begin + static_cast<std::ptrdiff_t>(regionRows * width), 0);
     m_frameChanged = true;
 }
 

@@ -8,11 +8,11 @@ namespace sprite {
 
 namespace {
 
-using keys::kUp;
 using keys::kDown;
+using keys::kEsc;
 using keys::kLeft;
 using keys::kRight;
-using keys::kEsc;
+using keys::kUp;
 
 void changeColour(Console& console, EditorState& state, float step)
 {

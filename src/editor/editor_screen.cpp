@@ -82,8 +82,7 @@ void drawPassElements(Console& console, const EditorSession& session)
     console.printText(",");
     console.printNumber(s.cursorCellY, true);
 
-    console.drawBox(21 + s.cursorPixelX, 21 + s.cursorPixelY, 26 + s.cursorPixelX, 26 + s.cursorPixelY,
-                    kCursorWhite);
+    console.drawBox(21 + s.cursorPixelX, 21 + s.cursorPixelY, 26 + s.cursorPixelX, 26 + s.cursorPixelY, kCursorWhite);
     // The left-out colour is the text colour, white while the editor runs.
     console.drawCircle(20 + s.currentColour, 158, 0);
     console.fillBox(280, 160, 285, 165, toInteger(s.currentColour));
@@ -96,14 +95,14 @@ void eraseMarker(Console& console, const EditorState& state)
 
 void eraseCursor(Console& console, const EditorState& state)
 {
-    console.drawBox(21 + state.cursorPixelX, 21 + state.cursorPixelY, 26 + state.cursorPixelX,
-                    26 + state.cursorPixelY, kGridGrey);
+    console.drawBox(21 + state.cursorPixelX, 21 + state.cursorPixelY, 26 + state.cursorPixelX, 26 + state.cursorPixelY,
+                    kGridGrey);
 }
 
 void drawPaintedCell(Console& console, const EditorState& state)
 {
-    console.fillBox(21 + state.cursorPixelX, 21 + state.cursorPixelY, 26 + state.cursorPixelX,
-                    26 + state.cursorPixelY, toInteger(state.currentColour));
+    console.fillBox(21 + state.cursorPixelX, 21 + state.cursorPixelY, 26 + state.cursorPixelX, 26 + state.cursorPixelY,
+                    toInteger(state.currentColour));
 }
 
 void drawPreviewPixel(Console& console, const EditorSession& session)

@@ -33,7 +33,11 @@ private:
 // Writes the items to an open channel of the console.
 class ChannelSink : public ExportSink {
 public:
-    ChannelSink(Console& console, int channel) : m_console(console), m_channel(channel) {}
+    ChannelSink(Console& console, int channel)
+        : m_console(console)
+        , m_channel(channel)
+    {
+    }
     void text(std::string_view text, bool lineEnd) override;
     void number(float value, bool lineEnd) override;
 
@@ -46,7 +50,11 @@ private:
 // the array, the loader and an example drawing loop.
 class ExportWriter {
 public:
-    ExportWriter(ScreenMode mode, const Sprite& sprite) : m_mode(mode), m_sprite(sprite) {}
+    ExportWriter(ScreenMode mode, const Sprite& sprite)
+        : m_mode(mode)
+        , m_sprite(sprite)
+    {
+    }
 
     void write(ExportSink& sink) const;
     std::string text() const;

@@ -23,7 +23,9 @@ std::string upperCased(std::string text)
 } // namespace
 
 SpriteSaveDialogs::SpriteSaveDialogs(Console& console, const EditorSession& session)
-    : m_console(console), m_session(session), m_writtenCells(session.sprite.cells)
+    : m_console(console)
+    , m_session(session)
+    , m_writtenCells(session.sprite.cells)
 {
 }
 

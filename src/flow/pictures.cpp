@@ -92,8 +92,8 @@ void draw(Console& console, const std::array<std::array<float, Rows>, Columns>& 
 {
     for (std::size_t y = 1; y < Rows; ++y)
         for (std::size_t x = 1; x < Columns; ++x)
-            console.setPixel(static_cast<float>(left + static_cast<int>(x)), static_cast<float>(top + static_cast<int>(y)),
-                             toInteger(table[x][y]));
+            console.setPixel(static_cast<float>(left + static_cast<int>(x)),
+                             static_cast<float>(top + static_cast<int>(y)), toInteger(table[x][y]));
 }
 
 } // namespace

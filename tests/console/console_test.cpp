@@ -114,8 +114,8 @@ TEST(ConsoleWithoutMode, DrawingBeforeAnyModeIsAnError)
     ScriptedDevice device;
     Console console(device);
     const std::function<void()> calls[] = {
-        [&] { console.setPixel(0, 0, 1); },       [&] { console.drawLine(0, 0, 1, 1, 1); },
-        [&] { console.drawBox(0, 0, 1, 1, 1); },  [&] { console.fillBox(0, 0, 1, 1, 1); },
+        [&] { console.setPixel(0, 0, 1); },      [&] { console.drawLine(0, 0, 1, 1, 1); },
+        [&] { console.drawBox(0, 0, 1, 1, 1); }, [&] { console.fillBox(0, 0, 1, 1, 1); },
         [&] { console.drawCircle(0, 0, 0, 1); },
     };
     for (const auto& call : calls) {

@@ -22,6 +22,8 @@ TEST(ErrorAddressTest, IsThePlaceOfTheFailingStatement)
         std::function<void()> statement;
         unsigned line;
     };
+    // Each failing statement stands on the line that its __LINE__ names.
+    // clang-format off
     const Case cases[] = {
         {[&] { console.openOutputFile("nodir/x.bas", 1); }, __LINE__},
         {[&] { console.openOutputFile("a*b", 1); }, __LINE__},
@@ -38,6 +40,7 @@ TEST(ErrorAddressTest, IsThePlaceOfTheFailingStatement)
         {[&] { console.drawCircle(10, 10, -1); }, __LINE__},
         {[&] { console.runCommand(std::string(125, 'x')); }, __LINE__},
     };
+    // clang-format on
     for (const Case& c : cases) {
         try {
             c.statement();

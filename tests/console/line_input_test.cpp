@@ -26,12 +26,11 @@ struct Key {
 Key ext(unsigned char scanCode) { return {keys::extended(scanCode)}; }
 Key chr(unsigned char code) { return {keys::character(code)}; }
 
-const Key kLeft = ext(keys::Left), kRight = ext(keys::Right), kHome = ext(keys::Home),
-                kEnd = ext(keys::End), kWordLeft = ext(keys::CtrlLeft), kWordRight = ext(keys::CtrlRight),
-                kDeleteToEnd = ext(keys::CtrlEnd), kIns = ext(keys::Insert), kDel = ext(keys::Delete),
-                kUp = ext(keys::Up), kDown = ext(keys::Down), kBreak = ext(keys::CtrlBreak),
-                kBackspace = chr(keys::Backspace), kTab = chr(keys::Tab), kEnter = chr(keys::Enter),
-                kEsc = chr(keys::Esc), kLineFeed = chr(keys::LineFeed), kCtrlC = chr(keys::CtrlC);
+const Key kLeft = ext(keys::Left), kRight = ext(keys::Right), kHome = ext(keys::Home), kEnd = ext(keys::End),
+          kWordLeft = ext(keys::CtrlLeft), kWordRight = ext(keys::CtrlRight), kDeleteToEnd = ext(keys::CtrlEnd),
+          kIns = ext(keys::Insert), kDel = ext(keys::Delete), kUp = ext(keys::Up), kDown = ext(keys::Down),
+          kBreak = ext(keys::CtrlBreak), kBackspace = chr(keys::Backspace), kTab = chr(keys::Tab),
+          kEnter = chr(keys::Enter), kEsc = chr(keys::Esc), kLineFeed = chr(keys::LineFeed), kCtrlC = chr(keys::CtrlC);
 
 // A key sequence written as text: each character a key of its own, with the keys
 // without a character in between.
@@ -124,13 +123,31 @@ TEST(LineInputEditor, WhichKeysTurnTheInsertFlagOff)
         bool stillInserting;
     };
     const Case cases[] = {
-        {kHome, false}, {kEnd, false}, {kLeft, false}, {kRight, false}, {kWordLeft, false},
-        {kWordRight, false}, {kDeleteToEnd, false}, {kEsc, false}, {kLineFeed, false},
-        {chr(keys::CtrlK), false}, {chr(keys::CtrlN), false}, {chr(keys::CtrlB), false},
-        {chr(keys::CtrlF), false}, {chr(keys::CtrlE), false}, {chr(keys::CtrlU), false},
-        {chr(keys::CtrlRightBracket), false}, {chr(keys::CtrlBackslash), false},
-        {kEnter, false}, {kCtrlC, false}, {kBreak, false},
-        {kBackspace, true}, {kDel, true}, {kTab, true}, {chr('x'), true}, {kUp, true},
+        {kHome, false},
+        {kEnd, false},
+        {kLeft, false},
+        {kRight, false},
+        {kWordLeft, false},
+        {kWordRight, false},
+        {kDeleteToEnd, false},
+        {kEsc, false},
+        {kLineFeed, false},
+        {chr(keys::CtrlK), false},
+        {chr(keys::CtrlN), false},
+        {chr(keys::CtrlB), false},
+        {chr(keys::CtrlF), false},
+        {chr(keys::CtrlE), false},
+        {chr(keys::CtrlU), false},
+        {chr(keys::CtrlRightBracket), false},
+        {chr(keys::CtrlBackslash), false},
+        {kEnter, false},
+        {kCtrlC, false},
+        {kBreak, false},
+        {kBackspace, true},
+        {kDel, true},
+        {kTab, true},
+        {chr('x'), true},
+        {kUp, true},
     };
     Keys setUp;
     setUp("abcd")(kLeft, 2)(kIns);
@@ -146,9 +163,9 @@ TEST(LineInputEditor, WhichKeysTurnTheInsertFlagOff)
 
 TEST(LineInputEditor, EnterAndTheBreakEndTheEditing)
 {
-    for (const auto& [key, outcome] : {std::pair{kEnter, LineInput::Outcome::Entered},
-                                       std::pair{kCtrlC, LineInput::Outcome::Break},
-                                       std::pair{kBreak, LineInput::Outcome::Break}}) {
+    for (const auto& [key, outcome] :
+         {std::pair{kEnter, LineInput::Outcome::Entered}, std::pair{kCtrlC, LineInput::Outcome::Break},
+          std::pair{kBreak, LineInput::Outcome::Break}}) {
         LineInput editor;
         editor.handleKey(chr('a'));
         EXPECT_EQ(editor.handleKey(key).outcome, outcome);
@@ -245,7 +262,8 @@ protected:
         const ModeGeometry& g = console.geometry();
         for (int y = 0; y < g.heightPx; ++y)
             for (int x = 0; x < g.widthPx; ++x)
-                console.setPixel(static_cast<float>(x), static_cast<float>(y), (x * 7 + y * 13) % (g.highestColour + 1));
+                console.setPixel(static_cast<float>(x), static_cast<float>(y),
+                                 (x * 7 + y * 13) % (g.highestColour + 1));
     }
     void script(const Keys& keys)
     {
@@ -275,8 +293,9 @@ TEST_F(LineInputScreen, EveryKeyLeavesTheScreenExact)
         console.setTextPosition(5, startColumn - 6);
         const Frame background = console.frame();
 
-        const Keys keys = Keys()("hello")(kLeft, 2)(kIns)("XY")(kBackspace)(kDel)(kHome)(kWordRight)(kEnd)(kRight)(kTab)(
-            "abcdefghijkl")(kUp)(kWordLeft)(kDeleteToEnd)(kEsc)("ab")(kHome)(kIns)("c")(kEnter);
+        const Keys keys = Keys()("hello")(kLeft, 2)(kIns)("XY")(
+            kBackspace)(kDel)(kHome)(kWordRight)(kEnd)(kRight)(kTab)("abcdefghijkl")(
+            kUp)(kWordLeft)(kDeleteToEnd)(kEsc)("ab")(kHome)(kIns)("c")(kEnter);
         script(keys);
         EXPECT_EQ(run("Name: "), "cab");
 
@@ -378,8 +397,8 @@ Frame withoutCursor(Frame frame, int row, int column, int cellHeightPx, int firs
 {
     for (int y = firstRow; y < cellHeightPx; ++y)
         for (int x = 0; x < 8; ++x)
-            frame.pixels[static_cast<std::size_t>(((row - 1) * cellHeightPx + y) * frame.widthPx + 8 * (column - 1) + x)] ^=
-                static_cast<std::uint8_t>(colour);
+            frame.pixels[static_cast<std::size_t>(((row - 1) * cellHeightPx + y) * frame.widthPx + 8 * (column - 1) +
+                                                  x)] ^= static_cast<std::uint8_t>(colour);
     return frame;
 }
 

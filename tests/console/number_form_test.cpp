@@ -213,8 +213,8 @@ protected:
         for (float v : {value, -value}) {
             const std::string got = formatNumber(v);
             if (got != referenceForm(v) && ++m_failures <= 20)
-                ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(v) << ": " << got
-                              << " expected " << referenceForm(v);
+                ADD_FAILURE() << "bits " << std::hex << std::bit_cast<std::uint32_t>(v) << ": " << got << " expected "
+                              << referenceForm(v);
         }
     }
     void around(float centre, int ulps)

@@ -12,8 +12,8 @@ TEST(ToIntegerTest, RoundsHalvesToTheEvenNeighbour)
     const struct {
         float value;
         int expected;
-    } cases[] = {{0.0f, 0}, {12.0f, 12}, {255.0f, 255}, {2.5f, 2}, {3.5f, 4}, {-2.5f, -2}, {-0.5f, 0}, {20.5f, 20},
-                 {21.5f, 22}, {1.4999f, 1}, {-7.0f, -7}};
+    } cases[] = {{0.0f, 0},  {12.0f, 12}, {255.0f, 255}, {2.5f, 2},    {3.5f, 4},  {-2.5f, -2},
+                 {-0.5f, 0}, {20.5f, 20}, {21.5f, 22},   {1.4999f, 1}, {-7.0f, -7}};
     for (const auto& c : cases)
         EXPECT_EQ(toInteger(c.value), c.expected) << c.value;
 }
@@ -25,8 +25,8 @@ TEST(ToIntegerTest, DoesNotDependOnTheRoundingMode)
     for (const int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         const int previous = std::fegetround();
         ASSERT_EQ(std::fesetround(mode), 0);
-        const int results[] = {toInteger(2.5f), toInteger(3.5f), toInteger(-2.5f), toInteger(2.4f), toInteger(-2.6f),
-                               toInteger(16777215.0f)};
+        const int results[] = {toInteger(2.5f), toInteger(3.5f),  toInteger(-2.5f),
+                               toInteger(2.4f), toInteger(-2.6f), toInteger(16777215.0f)};
         std::fesetround(previous);
         EXPECT_EQ(results[0], 2) << mode;
         EXPECT_EQ(results[1], 4) << mode;

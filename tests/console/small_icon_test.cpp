@@ -28,22 +28,10 @@ std::vector<std::string> picture(const std::vector<std::uint8_t>& rgba, int size
 TEST(SmallIcon, At16PixelsIsAGridWithItsMiddleCellPainted)
 {
     const std::vector<std::string> expected = {
-        "gggggggggggggggg",
-        "gkkkkgkkkkgkkkkg",
-        "gkkkkgkkkkgkkkkg",
-        "gkkkkgkkkkgkkkkg",
-        "gkkkkgkkkkgkkkkg",
-        "gggggggggggggggg",
-        "gkkkkgyyyygkkkkg",
-        "gkkkkgyyyygkkkkg",
-        "gkkkkgyyyygkkkkg",
-        "gkkkkgyyyygkkkkg",
-        "gggggggggggggggg",
-        "gkkkkgkkkkgkkkkg",
-        "gkkkkgkkkkgkkkkg",
-        "gkkkkgkkkkgkkkkg",
-        "gkkkkgkkkkgkkkkg",
-        "gggggggggggggggg",
+        "gggggggggggggggg", "gkkkkgkkkkgkkkkg", "gkkkkgkkkkgkkkkg", "gkkkkgkkkkgkkkkg",
+        "gkkkkgkkkkgkkkkg", "gggggggggggggggg", "gkkkkgyyyygkkkkg", "gkkkkgyyyygkkkkg",
+        "gkkkkgyyyygkkkkg", "gkkkkgyyyygkkkkg", "gggggggggggggggg", "gkkkkgkkkkgkkkkg",
+        "gkkkkgkkkkgkkkkg", "gkkkkgkkkkgkkkkg", "gkkkkgkkkkgkkkkg", "gggggggggggggggg",
     };
     EXPECT_EQ(picture(drawSmallIcon(16), 16), expected);
 }

@@ -87,8 +87,13 @@ TEST_P(EditorE2e, PaintsCellsWithRealKeyPresses)
             for (const PixelWant& p : cellInterior(1, 2, 0))
                 pixels.push_back(p);
             // The preview, 1:1, and the swatch in the current colour.
-            pixels.insert(pixels.end(), {{236, 169, 12}, {237, 169, 12}, {237, 170, 11}, {236, 170, 0},
-                                         {282, 162, 11}, {20 + 11, 158, 15}, {20 + 12, 158, 0}});
+            pixels.insert(pixels.end(), {{236, 169, 12},
+                                         {237, 169, 12},
+                                         {237, 170, 11},
+                                         {236, 170, 0},
+                                         {282, 162, 11},
+                                         {20 + 11, 158, 15},
+                                         {20 + 12, 158, 0}});
             return pixelsMismatch(frame, pixels);
         },
         "editor_e2e_painted_" + GetParam()));

@@ -49,7 +49,8 @@ TEST(SaveE2e, QuickSaveThenFinalSaveWriteTheFilesAndTheFinalScreenShowsWhere)
     session.key({"Return"});
     const std::string quickExpected = exportedThreeByTwo("DATA 0 , 0 , 0 ");
     EXPECT_TRUE(pollUntil([&] { return fileBytes(session.workDir() / "quick.bas") == quickExpected; }))
-        << "quick.bas holds:\n" << fileBytes(session.workDir() / "quick.bas");
+        << "quick.bas holds:\n"
+        << fileBytes(session.workDir() / "quick.bas");
 
     // The bottom row: 255, 40, 7, painted after the quick save returned to editing.
     session.key({"Down"});
@@ -64,8 +65,8 @@ TEST(SaveE2e, QuickSaveThenFinalSaveWriteTheFilesAndTheFinalScreenShowsWhere)
     ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "save_question"));
     session.type("y");
     session.key({"Return"});
-    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Enter filename, or <none> to abort:", 15),
-                                     "save_final_prompt"));
+    ASSERT_TRUE(
+        session.waitForFrame(320, 200, textAt(1, 1, "Enter filename, or <none> to abort:", 15), "save_final_prompt"));
     session.type("final.bas");
     session.key({"Return"});
 
@@ -77,8 +78,8 @@ TEST(SaveE2e, QuickSaveThenFinalSaveWriteTheFilesAndTheFinalScreenShowsWhere)
         [&](const RgbImage& frame) {
             std::string mismatch = textMismatch(frame, 4, 1, "final.bas saved to:", 7, 0, 8);
             for (std::size_t start = 0; mismatch.empty() && start < directory.size(); start += 40)
-                mismatch = textMismatch(frame, 5 + static_cast<int>(start / 40), 1, directory.substr(start, 40), 7,
-                                        0, 8);
+                mismatch =
+                    textMismatch(frame, 5 + static_cast<int>(start / 40), 1, directory.substr(start, 40), 7, 0, 8);
             return mismatch;
         },
         "save_final_screen"));

@@ -23,8 +23,8 @@ Rgb vgaColour(int index)
                widenDacValue(kVgaPalette6Bit[i + 2])};
 }
 
-std::string textMismatch(const RgbImage& frame, int row, int column, std::string_view text, int colour,
-                         int background, int cellHeightPx)
+std::string textMismatch(const RgbImage& frame, int row, int column, std::string_view text, int colour, int background,
+                         int cellHeightPx)
 {
     const std::uint8_t* glyphs = cellHeightPx == 16 ? kGlyphs8x16.data() : kGlyphs8x8.data();
     const Rgb ink = vgaColour(colour);

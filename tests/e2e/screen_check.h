@@ -17,8 +17,8 @@ Rgb vgaColour(int index);
 // the 8 x 8 font for cells 8 pixels high, the 8 x 16 font for cells 16 pixels high.
 // Row and column count from 1. Returns an empty text when every pixel matches, else
 // where the first mismatch is.
-std::string textMismatch(const RgbImage& frame, int row, int column, std::string_view text,
-                         int colour, int background, int cellHeightPx);
+std::string textMismatch(const RgbImage& frame, int row, int column, std::string_view text, int colour, int background,
+                         int cellHeightPx);
 
 // Returns an empty text if no pixel in the rectangle has the colour, else where one is.
 std::string colourAbsentMismatch(const RgbImage& frame, int x, int y, int widthPx, int heightPx, int colour);

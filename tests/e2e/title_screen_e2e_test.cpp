@@ -73,7 +73,9 @@ TEST_P(TitleScreenE2e, AnyKeyLeadsToTheChooserWhoseArrowsGrowTheBox)
 
 INSTANTIATE_TEST_SUITE_P(BothModes, TitleScreenE2e,
                          ::testing::Values(ModeCase{"1", 320, 200, 8}, ModeCase{"2", 640, 480, 16}),
-                         [](const auto& info) { return std::string(info.param.menuKey) == "1" ? "Screen13" : "Screen12"; });
+                         [](const auto& info) {
+                             return std::string(info.param.menuKey) == "1" ? "Screen13" : "Screen12";
+                         });
 
 } // namespace
 } // namespace sprite::test

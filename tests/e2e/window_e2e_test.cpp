@@ -70,14 +70,12 @@ TEST(WindowE2e, F11TogglesFullScreenWithoutReachingTheProgram)
 
     session.key({"F11"});
     ASSERT_TRUE(pollUntil([&] { return session.windowSize() == screen; }))
-        << "after F11 the window is " << sizeText(session.windowSize()) << ", not the screen's "
-        << sizeText(screen);
+        << "after F11 the window is " << sizeText(session.windowSize()) << ", not the screen's " << sizeText(screen);
     EXPECT_TRUE(session.waitForFrame(320, 200, titleMismatch, "window_f11_full"));
 
     session.key({"F11"});
     ASSERT_TRUE(pollUntil([&] { return session.windowSize() == windowed; }))
-        << "after the second F11 the window is " << sizeText(session.windowSize()) << ", not "
-        << sizeText(windowed);
+        << "after the second F11 the window is " << sizeText(session.windowSize()) << ", not " << sizeText(windowed);
     EXPECT_TRUE(session.waitForFrame(320, 200, titleMismatch, "window_f11_back"));
 
     // The next key is the first the program sees, and it leaves the title screen.

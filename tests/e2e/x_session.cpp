@@ -57,8 +57,8 @@ std::string quoted(const std::vector<std::string>& arguments)
 }
 
 // The bytes of a window property of the given type and format, or nullopt if it has none.
-std::optional<std::string> windowProperty(Display* display, Window window, const char* name, Atom type,
-                                          int format, long longestItems)
+std::optional<std::string> windowProperty(Display* display, Window window, const char* name, Atom type, int format,
+                                          long longestItems)
 {
     const Atom property = XInternAtom(display, name, False);
     Atom actualType = 0;
@@ -66,8 +66,8 @@ std::optional<std::string> windowProperty(Display* display, Window window, const
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, window, property, 0, longestItems, False, type, &actualType, &actualFormat,
-                           &count, &after, &data) != Success ||
+    if (XGetWindowProperty(display, window, property, 0, longestItems, False, type, &actualType, &actualFormat, &count,
+                           &after, &data) != Success ||
         data == nullptr)
         return std::nullopt;
     std::optional<std::string> bytes;
@@ -502,8 +502,8 @@ RgbImage XSession::screenshot()
     if (width <= 0 || height <= 0) {
         return image;
     }
-    XImage* shot = XGetImage(m_display, m_window, 0, 0, static_cast<unsigned>(width),
-                             static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XImage* shot = XGetImage(m_display, m_window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                             AllPlanes, ZPixmap);
     if (shot == nullptr) {
         return image;
     }
@@ -562,17 +562,17 @@ std::optional<RgbImage> XSession::frame(int widthPx, int heightPx)
         },
         timeout);
     if (!running()) {
-        return ::testing::AssertionFailure() << name << ": the program ended with status " << *m_exitStatus
-                                             << "; its output:\n"
-                                             << output();
+        return ::testing::AssertionFailure()
+               << name << ": the program ended with status " << *m_exitStatus << "; its output:\n"
+               << output();
     }
     if (matched) {
         return ::testing::AssertionSuccess();
     }
     const std::string path = name + ".png";
     writePng(path, screenshot());
-    return ::testing::AssertionFailure() << name << ": not shown within " << timeout.count()
-                                         << " ms: " << mismatch << " (the window is saved as "
+    return ::testing::AssertionFailure() << name << ": not shown within " << timeout.count() << " ms: " << mismatch
+                                         << " (the window is saved as "
                                          << (std::filesystem::current_path() / path).string() << ")";
 }
 
@@ -669,10 +669,7 @@ WindowManager::~WindowManager()
 }
 
 // A window manager owns the screen's WM_S0 selection while it runs.
-bool WindowManager::managing()
-{
-    return XGetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False)) != None;
-}
+bool WindowManager::managing() { return XGetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False)) != None; }
 
 PrivateXServer::PrivateXServer()
 {
@@ -752,8 +749,8 @@ KeyboardLayout::KeyboardLayout(const std::string& layout)
 
 KeyboardLayout::~KeyboardLayout()
 {
-    std::vector<std::string> arguments{"setxkbmap", "-layout", m_layout.empty() ? "us" : m_layout,
-                                       "-variant", m_variant, "-option", ""};
+    std::vector<std::string> arguments{
+        "setxkbmap", "-layout", m_layout.empty() ? "us" : m_layout, "-variant", m_variant, "-option", ""};
     if (!m_options.empty()) {
         arguments.insert(arguments.end(), {"-option", m_options});
     }

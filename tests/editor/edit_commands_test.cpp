@@ -12,11 +12,11 @@
 namespace sprite::test {
 namespace {
 
-using keys::kUp;
 using keys::kDown;
+using keys::kEsc;
 using keys::kLeft;
 using keys::kRight;
-using keys::kEsc;
+using keys::kUp;
 
 std::string modeName(ScreenMode mode) { return mode == ScreenMode::Screen13 ? "Screen13" : "Screen12"; }
 
@@ -41,20 +41,13 @@ TEST(ColourKeysTest, StepAndStopAtEitherEndWithoutATrail)
         int shown;
     };
     const Case cases[] = {
-        {ScreenMode::Screen13, 0, "]", 1, 1},
-        {ScreenMode::Screen13, 0, "}", 10, 10},
-        {ScreenMode::Screen13, 12, "[", 11, 11},
-        {ScreenMode::Screen13, 30, "{", 20, 20},
-        {ScreenMode::Screen13, 250, "}", 260, 255},
-        {ScreenMode::Screen13, 5, "{", -5, 0},
-        {ScreenMode::Screen13, 3, "{", -7, 0},
-        {ScreenMode::Screen13, 250, "]]]]]]]", 256, 255},
-        {ScreenMode::Screen13, 255, "]", 256, 255},
-        {ScreenMode::Screen13, 0, "[", -1, 0},
-        {ScreenMode::Screen13, 0, "]]}[{]", 2, 2},
-        {ScreenMode::Screen12, 10, "}", 20, 15},
-        {ScreenMode::Screen12, 12, "]]]]]]", 16, 15},
-        {ScreenMode::Screen12, 15, "[", 14, 14},
+        {ScreenMode::Screen13, 0, "]", 1, 1},         {ScreenMode::Screen13, 0, "}", 10, 10},
+        {ScreenMode::Screen13, 12, "[", 11, 11},      {ScreenMode::Screen13, 30, "{", 20, 20},
+        {ScreenMode::Screen13, 250, "}", 260, 255},   {ScreenMode::Screen13, 5, "{", -5, 0},
+        {ScreenMode::Screen13, 3, "{", -7, 0},        {ScreenMode::Screen13, 250, "]]]]]]]", 256, 255},
+        {ScreenMode::Screen13, 255, "]", 256, 255},   {ScreenMode::Screen13, 0, "[", -1, 0},
+        {ScreenMode::Screen13, 0, "]]}[{]", 2, 2},    {ScreenMode::Screen12, 10, "}", 20, 15},
+        {ScreenMode::Screen12, 12, "]]]]]]", 16, 15}, {ScreenMode::Screen12, 15, "[", 14, 14},
         {ScreenMode::Screen12, 2, "{", -8, 0},
     };
     for (const Case& c : cases) {
@@ -98,14 +91,10 @@ TEST(ArrowKeysTest, CursorPushedPastAnEdgeStopsOnTheEdgeCell)
     };
     // A 3 x 2 sprite.
     const Case cases[] = {
-        {"left edge", 1, 2, kLeft, 0, 2, 1, 2},
-        {"top edge", 2, 1, kUp, 2, 0, 2, 1},
-        {"right edge", 3, 1, kRight, 4, 1, 3, 1},
-        {"bottom edge", 3, 2, kDown, 3, 3, 3, 2},
-        {"inside, right", 1, 1, kRight, 2, 1, 2, 1},
-        {"inside, down", 2, 1, kDown, 2, 2, 2, 2},
-        {"inside, left", 3, 2, kLeft, 2, 2, 2, 2},
-        {"inside, up", 1, 2, kUp, 1, 1, 1, 1},
+        {"left edge", 1, 2, kLeft, 0, 2, 1, 2},      {"top edge", 2, 1, kUp, 2, 0, 2, 1},
+        {"right edge", 3, 1, kRight, 4, 1, 3, 1},    {"bottom edge", 3, 2, kDown, 3, 3, 3, 2},
+        {"inside, right", 1, 1, kRight, 2, 1, 2, 1}, {"inside, down", 2, 1, kDown, 2, 2, 2, 2},
+        {"inside, left", 3, 2, kLeft, 2, 2, 2, 2},   {"inside, up", 1, 2, kUp, 1, 1, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -245,15 +234,25 @@ std::vector<std::uint8_t> outsidePromptRow(const Console& console)
 
 TEST(OtherKeysTest, OnlyBlankThePromptRow)
 {
-    const KeyString others[] = {"S", "",
-                                keys::character(keys::Enter), keys::character(keys::Tab),
-                                keys::character(keys::Backspace), "a", "1", "y", "ss",
-                                keys::extended(keys::F1), keys::extended(keys::Home), keys::extended(keys::Delete),
-                                keys::extended(keys::PageUp), KeyString{'\0', 'h'}, KeyString(1, '\0')};
+    const KeyString others[] = {"S",
+                                "",
+                                keys::character(keys::Enter),
+                                keys::character(keys::Tab),
+                                keys::character(keys::Backspace),
+                                "a",
+                                "1",
+                                "y",
+                                "ss",
+                                keys::extended(keys::F1),
+                                keys::extended(keys::Home),
+                                keys::extended(keys::Delete),
+                                keys::extended(keys::PageUp),
+                                KeyString{'\0', 'h'},
+                                KeyString(1, '\0')};
     for (ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
         for (const KeyString& key : others) {
-            SCOPED_TRACE(modeName(mode) + " key of " + std::to_string(key.size()) + " characters: " +
-                         std::to_string(key.empty() ? -1 : static_cast<unsigned char>(key.back())));
+            SCOPED_TRACE(modeName(mode) + " key of " + std::to_string(key.size()) +
+                         " characters: " + std::to_string(key.empty() ? -1 : static_cast<unsigned char>(key.back())));
             EditorFixture f;
             f.start(mode, 3, 3);
             f.session.state.currentColour = 7;

@@ -44,12 +44,7 @@ std::vector<KeyString> paintingKeys(const std::vector<std::string>& picture, con
 }
 
 const std::vector<std::string> kPicture = {
-    "..CCCC..",
-    ".C....C.",
-    "C.E..E.C",
-    "C......C",
-    ".C.DD.C.",
-    "..CCCC..",
+    "..CCCC..", ".C....C.", "C.E..E.C", "C......C", ".C.DD.C.", "..CCCC..",
 };
 
 void paintAndCompare(ScreenMode mode, const std::map<char, int>& legend, const std::string& golden)

@@ -21,10 +21,7 @@ TEST(SpriteTest, CreatedWithEveryCellZeroFromRowAndColumnZeroOn)
             EXPECT_EQ(sprite.cell(x, y), 0) << x << ", " << y;
 }
 
-TEST(SpriteTest, TheLargestSpriteHolds1288Values)
-{
-    EXPECT_EQ(Sprite::create(55, 22).cells.size(), 1288u);
-}
+TEST(SpriteTest, TheLargestSpriteHolds1288Values) { EXPECT_EQ(Sprite::create(55, 22).cells.size(), 1288u); }
 
 TEST(SpriteTest, EachCellKeepsItsOwnLastColour)
 {

@@ -165,8 +165,8 @@ TEST(ExportWriterTest, FileReadBackRebuildsTheSprite)
         const char* name;
         ScreenMode mode;
         Sprite sprite;
-        std::size_t rowLineLength;   // 0: not checked
-        const char* firstRowLine;    // nullptr: not checked
+        std::size_t rowLineLength; // 0: not checked
+        const char* firstRowLine;  // nullptr: not checked
     };
     Sprite mixed = filledSprite(55, 22, 0);
     for (int y = 1; y <= 22; ++y)

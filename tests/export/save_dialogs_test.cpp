@@ -2,8 +2,8 @@
 
 #include "editor/editor_fixture.h"
 #include "export/export_writer.h"
-#include "support/temporary_directory.h"
 #include "support/screen_text.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -221,7 +221,11 @@ TEST_F(SaveDialogsTest, ClosingTheWindowDuringAQuestionIsIgnored)
 // Holds an exclusive lock on a file, as another program writing it would.
 class LockedFile {
 public:
-    explicit LockedFile(const char* name) : m_fd(::open(name, O_RDONLY)) { ::flock(m_fd, LOCK_EX); }
+    explicit LockedFile(const char* name)
+        : m_fd(::open(name, O_RDONLY))
+    {
+        ::flock(m_fd, LOCK_EX);
+    }
     ~LockedFile() { ::close(m_fd); }
 
 private:
@@ -241,12 +245,9 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
         const char* message;
     };
     const Case cases[] = {
-        {"missing/x.bas", "Path not found"},
-        {"a*b", "Bad file name"},
-        {"my:file", "Bad file name"},
-        {"lpt1:", "Device unavailable"},
-        {"folder", "Path/File access error"},
-        {"locked.bas", "Permission denied"},
+        {"missing/x.bas", "Path not found"},  {"a*b", "Bad file name"},
+        {"my:file", "Bad file name"},         {"lpt1:", "Device unavailable"},
+        {"folder", "Path/File access error"}, {"locked.bas", "Permission denied"},
         {"/dev/full", "Disk full"},
     };
     for (const Case& c : cases) {

@@ -3,10 +3,10 @@
 
 #include "console/console.h"
 #include "console/scripted_device.h"
-#include "support/temporary_directory.h"
 #include "flow/run_sequence.h"
 #include "support/exported_text.h"
 #include "support/screen_text.h"
+#include "support/temporary_directory.h"
 
 #include "support/environment.h"
 
@@ -23,11 +23,11 @@ using test::exportedThreeByTwo;
 using test::fileBytes;
 using test::rowText;
 
-using keys::kUp;
 using keys::kDown;
+using keys::kEsc;
 using keys::kLeft;
 using keys::kRight;
-using keys::kEsc;
+using keys::kUp;
 
 class SaveProgramTest : public ::testing::Test {
 protected:

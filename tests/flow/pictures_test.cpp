@@ -98,8 +98,7 @@ struct Band {
 
 // Every column outside the bands is blank; inside a band every lit pixel has the band's
 // colour. A band may be blank, like the gaps between glyphs.
-void expectBands(const std::array<std::array<float, 6>, 52>& banner, const std::vector<Band>& bands,
-                 const char* name)
+void expectBands(const std::array<std::array<float, 6>, 52>& banner, const std::vector<Band>& bands, const char* name)
 {
     for (int x = 1; x <= kBannerWidth; ++x) {
         int colour = 0;
@@ -121,8 +120,18 @@ TEST(StoredPictures, BannersKeepToTheirColumnBandsAndColours)
     expectBands(pictures.bannerLower, {{1, 2, 152}, {4, 6, 153}, {8, 29, 154}, {31, 40, 155}, {42, 49, 156}},
                 "lower banner");
     expectBands(pictures.bannerUpper,
-                {{1, 2, 152}, {4, 6, 153}, {8, 10, 154}, {12, 14, 155}, {16, 18, 156}, {20, 21, 157},
-                 {23, 25, 158}, {27, 29, 159}, {31, 31, 160}, {33, 35, 161}, {37, 38, 162}, {42, 44, 174},
+                {{1, 2, 152},
+                 {4, 6, 153},
+                 {8, 10, 154},
+                 {12, 14, 155},
+                 {16, 18, 156},
+                 {20, 21, 157},
+                 {23, 25, 158},
+                 {27, 29, 159},
+                 {31, 31, 160},
+                 {33, 35, 161},
+                 {37, 38, 162},
+                 {42, 44, 174},
                  {46, 48, 174}},
                 "upper banner");
 }

@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "console/scripted_device.h"
 #include "flow/run_sequence.h"
-#include "support/png_image.h"
 #include "support/child_process.h"
+#include "support/png_image.h"
 #include "support/screen_text.h"
 #include "support/temporary_directory.h"
 
@@ -20,16 +20,13 @@ namespace {
 
 using test::rowText;
 
-using keys::kRight;
 using keys::kDown;
 using keys::kEnter;
 using keys::kEsc;
+using keys::kRight;
 
 // Runs the program until it waits for a key that the script does not hold.
-void runUntilItWaits(Console& console)
-{
-    EXPECT_THROW(runSpriteEditor(console), ScriptEnded);
-}
+void runUntilItWaits(Console& console) { EXPECT_THROW(runSpriteEditor(console), ScriptEnded); }
 
 // Menu key "1", past the title screen, a 4 x 3 sprite, and a few cells painted.
 void typeUpToAPaintedSprite(ScriptedDevice& device)

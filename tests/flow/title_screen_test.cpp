@@ -17,12 +17,12 @@ namespace {
 
 using test::rowText;
 
-using keys::kLeft;
-using keys::kRight;
-using keys::kUp;
 using keys::kDown;
 using keys::kEnter;
 using keys::kEsc;
+using keys::kLeft;
+using keys::kRight;
+using keys::kUp;
 
 // The whole program on a scripted keyboard, until it waits for a key the script does
 // not hold.
@@ -30,10 +30,7 @@ struct ScriptedRun {
     ScriptedDevice device;
     Console console{device};
 
-    void run()
-    {
-        EXPECT_THROW(runSpriteEditor(console), ScriptEnded);
-    }
+    void run() { EXPECT_THROW(runSpriteEditor(console), ScriptEnded); }
     const Frame& frame() const { return console.frame(); }
 };
 
@@ -186,8 +183,7 @@ TEST_P(TitleScreenRun, MatchesTheGoldenScreen)
 {
     program.device.typeText(menuKey()).typeText("x");
     program.run();
-    const std::string name =
-        GetParam() == ScreenMode::Screen13 ? "title_screen_screen13" : "title_screen_screen12";
+    const std::string name = GetParam() == ScreenMode::Screen13 ? "title_screen_screen13" : "title_screen_screen12";
     EXPECT_TRUE(test::matchesGolden(test::toRgb(program.frame(), program.console.palette()), name));
 }
 
@@ -249,18 +245,18 @@ TEST_P(GridSizeChooser, ShowsTheClampedSize)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, GridSizeChooser,
-    ::testing::Values(ChooserCase{"Start", {}, 2, 2, "  2 , 2"},
-                      ChooserCase{"RightAndDownGrow", {kRight, kDown, kDown}, 3, 4, "  3 , 4"},
-                      ChooserCase{"ShrinkingErasesTheLargerBox", {kRight, kRight, kDown, kDown, kLeft, kUp}, 3, 3,
-                                  "  3 , 3"},
-                      ChooserCase{"LeftAndUpAtTwoRedrawTheSameBox", {kLeft, kUp}, 2, 2, "  2 , 2"},
-                      ChooserCase{"WidthStopsAt55", repeated(kRight, 60), 55, 2, "  55 , 2"},
-                      ChooserCase{"HeightStopsAt22", repeated(kDown, 30), 2, 22, "  2 , 22"},
-                      ChooserCase{"FromTheLargestBackDown", repeated(kRight, 60, repeated(kDown, 30, {kLeft, kUp})),
-                                  54, 21, "  54 , 21"},
-                      ChooserCase{"TenBecomesNineWithoutAStaleDigit", repeated(kRight, 8, {kLeft}), 9, 2, "  9 , 2"},
-                      ChooserCase{"OtherKeysChangeNothing", {kRight, kEsc, std::string("s"), keys::extended(keys::Home)},
-                                  3, 2, "  3 , 2"}),
+    ::testing::Values(
+        ChooserCase{"Start", {}, 2, 2, "  2 , 2"},
+        ChooserCase{"RightAndDownGrow", {kRight, kDown, kDown}, 3, 4, "  3 , 4"},
+        ChooserCase{"ShrinkingErasesTheLargerBox", {kRight, kRight, kDown, kDown, kLeft, kUp}, 3, 3, "  3 , 3"},
+        ChooserCase{"LeftAndUpAtTwoRedrawTheSameBox", {kLeft, kUp}, 2, 2, "  2 , 2"},
+        ChooserCase{"WidthStopsAt55", repeated(kRight, 60), 55, 2, "  55 , 2"},
+        ChooserCase{"HeightStopsAt22", repeated(kDown, 30), 2, 22, "  2 , 22"},
+        ChooserCase{"FromTheLargestBackDown", repeated(kRight, 60, repeated(kDown, 30, {kLeft, kUp})), 54, 21,
+                    "  54 , 21"},
+        ChooserCase{"TenBecomesNineWithoutAStaleDigit", repeated(kRight, 8, {kLeft}), 9, 2, "  9 , 2"},
+        ChooserCase{
+            "OtherKeysChangeNothing", {kRight, kEsc, std::string("s"), keys::extended(keys::Home)}, 3, 2, "  3 , 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(GridSizeChooserEnd, EnterEndsTheChooserAtTheSizeShownLast)

@@ -62,10 +62,8 @@ RunDirectory::RunDirectory()
     std::filesystem::create_directory("sub");
     m_tree["sub"] = TreeEntry{EntryKind::Directory, {}};
     const std::vector<std::pair<std::string, std::string>> files = {
-        {"sub/old.bas", "10 PRINT \"old\"\r\n"},
-        {"real.bas", "10 PRINT \"real\"\r\n"},
-        {"notes.txt", "notes, not a sprite\n"},
-        {"locked.bas", "held under a lock\r\n"},
+        {"sub/old.bas", "10 PRINT \"old\"\r\n"}, {"real.bas", "10 PRINT \"real\"\r\n"},
+        {"notes.txt", "notes, not a sprite\n"},  {"locked.bas", "held under a lock\r\n"},
         {"frozen.bas", "immutable\r\n"},
     };
     for (const auto& [name, bytes] : files) {
@@ -174,8 +172,8 @@ std::string exportMismatch(std::string_view bytes, const ModelSprite& sprite)
         return std::to_string(lines.size()) + " lines where a " + std::to_string(sprite.width) + " x " +
                std::to_string(sprite.height) + " sprite needs " + std::to_string(wanted);
 
-    const std::string modeLine = sprite.menuKey == '1' ? "SCREEN 13 '320/200/256 graphics mode."
-                                                       : "SCREEN 12 '640/480/16 graphics mode.";
+    const std::string modeLine =
+        sprite.menuKey == '1' ? "SCREEN 13 '320/200/256 graphics mode." : "SCREEN 12 '640/480/16 graphics mode.";
     if (lines[0] != modeLine)
         return "mode line \"" + lines[0] + "\", wanted \"" + modeLine + "\"";
 
@@ -193,17 +191,16 @@ std::string exportMismatch(std::string_view bytes, const ModelSprite& sprite)
                 items.back() += c;
         }
         if (items.size() != static_cast<std::size_t>(sprite.width))
-            return where + " holds " + std::to_string(items.size()) + " values, wanted " +
-                   std::to_string(sprite.width);
+            return where + " holds " + std::to_string(items.size()) + " values, wanted " + std::to_string(sprite.width);
         for (int x = 1; x <= sprite.width; ++x) {
             const std::string& item = items[static_cast<std::size_t>(x - 1)];
             // A whole number in the printed form: a blank, 1 to 3 digits, a blank.
-            const bool wellFormed = item.size() >= 3 && item.size() <= 5 && item.front() == ' ' &&
-                                    item.back() == ' ' &&
+            const bool wellFormed = item.size() >= 3 && item.size() <= 5 && item.front() == ' ' && item.back() == ' ' &&
                                     item.find_first_not_of("0123456789", 1) == item.size() - 1 &&
                                     (item.size() == 3 || item[1] != '0');
             if (!wellFormed)
-                return where + " value " + std::to_string(x) + " \"" + item + "\" is not a whole number in printed form";
+                return where + " value " + std::to_string(x) + " \"" + item +
+                       "\" is not a whole number in printed form";
             const int value = std::stoi(item.substr(1, item.size() - 2));
             if (value != sprite.cell(x, y))
                 return "cell (" + std::to_string(x) + ", " + std::to_string(y) + ") is " + std::to_string(value) +
@@ -287,8 +284,9 @@ std::string TreeExpectation::verify(const std::filesystem::path& root)
             expected.entry = actual;
             expected.written.reset();
         } else if (actual.kind == EntryKind::File && actual.bytes != expected.entry.bytes) {
-            problem = "\"" + name + "\" changed although no save wrote it (" + std::to_string(expected.entry.bytes.size()) +
-                      " bytes before, " + std::to_string(actual.bytes.size()) + " now)";
+            problem = "\"" + name + "\" changed although no save wrote it (" +
+                      std::to_string(expected.entry.bytes.size()) + " bytes before, " +
+                      std::to_string(actual.bytes.size()) + " now)";
             break;
         } else if (actual.kind == EntryKind::Link && actual.linkTarget != expected.entry.linkTarget) {
             problem = "the link \"" + name + "\" now points to \"" + actual.linkTarget + "\"";

@@ -8,12 +8,12 @@ namespace sprite::soak {
 
 namespace {
 
-using keys::kUp;
 using keys::kDown;
-using keys::kLeft;
-using keys::kRight;
 using keys::kEnter;
 using keys::kEsc;
+using keys::kLeft;
+using keys::kRight;
+using keys::kUp;
 
 constexpr std::string_view kRefusedCharacters = "\"+,:;<=>[]|*?";
 constexpr std::array<std::string_view, 9> kDeviceNames = {"KYBD", "SCRN", "CONS", "COM1", "COM2",
@@ -156,8 +156,23 @@ SaveVerdict judgeName(const Tree& tree, std::string_view name)
 namespace {
 
 enum class Edit {
-    Type, Backspace, Delete, Left, Right, Home, End, WordLeft, WordRight, CutToEnd, Clear,
-    SwitchInsert, Tab, Enter, LineFeed, Break, Nothing,
+    Type,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    Home,
+    End,
+    WordLeft,
+    WordRight,
+    CutToEnd,
+    Clear,
+    SwitchInsert,
+    Tab,
+    Enter,
+    LineFeed,
+    Break,
+    Nothing,
 };
 
 // Every key that has a row in the key table, the control characters that stand for

@@ -10,12 +10,12 @@ namespace sprite::soak {
 
 namespace {
 
-using keys::kUp;
 using keys::kDown;
-using keys::kLeft;
-using keys::kRight;
 using keys::kEnter;
 using keys::kEsc;
+using keys::kLeft;
+using keys::kRight;
+using keys::kUp;
 const KeyString kBackspace = keys::character(keys::Backspace);
 
 // Control characters without a line-editing function: the line editor drops them.
@@ -25,13 +25,20 @@ constexpr std::string_view kIdleControls = "\x01\x04\x07\x0c\x0f\x10\x11\x13\x14
 // RunDirectory; where one is missing (no immutable flag here) the name meets whatever is
 // there, and the model judges it the same way.
 const std::vector<std::string> kGoodNames = {
-    "a.bas", "SPRITE.BAS", "pic1.bas", "x", "lpt1", "my sprite.txt", "sub/in.bas", "sub\\back.bas",
-    "  padded.bas  ", "\"quoted name.bas\"", ".hidden", "UPPER", "name.", "notes.txt", "sub/old.bas",
-    "real.bas", "\"  spaced  \"", "~tilde", "a-b_c.d", "1",
+    "a.bas",          "SPRITE.BAS",
+    "pic1.bas",       "x",
+    "lpt1",           "my sprite.txt",
+    "sub/in.bas",     "sub\\back.bas",
+    "  padded.bas  ", "\"quoted name.bas\"",
+    ".hidden",        "UPPER",
+    "name.",          "notes.txt",
+    "sub/old.bas",    "real.bas",
+    "\"  spaced  \"", "~tilde",
+    "a-b_c.d",        "1",
 };
 const std::vector<std::string> kQuoteAndCommaNames = {
-    "\"a,b.bas\"", "a,b.bas", "\"x\"y", "ab\"c.bas", "\"unterminated.bas", "\"\"", ",", "x,", " , ",
-    "\"q\" , ", "\"ok.bas\"  ", "\"trail.bas \"",
+    "\"a,b.bas\"", "a,b.bas", "\"x\"y", "ab\"c.bas", "\"unterminated.bas", "\"\"",
+    ",",           "x,",      " , ",    "\"q\" , ",  "\"ok.bas\"  ",       "\"trail.bas \"",
 };
 const std::vector<std::string> kMissingPlaceNames = {
     "nodir/x.bas", "sub/nodir/x.bas", "real.bas/x.bas", "nodir\\y.bas", "dangling.bas",
@@ -40,27 +47,55 @@ const std::vector<std::string> kDirectoryNames = {"sub", "sub/", ".", "..", "sub
 const std::vector<std::string> kUnwritableNames = {
     "/dev/full", "locked.bas", "frozen.bas", "frozendir/old.bas", "frozendir/new.bas",
 };
-const std::vector<std::string> kWildcardNames = {"*.bas", "a?.bas", "[ab].bas", "pic*", "?", "a|b", "<x>", "a;b", "a=b", "a+b"};
+const std::vector<std::string> kWildcardNames = {"*.bas", "a?.bas", "[ab].bas", "pic*", "?",
+                                                 "a|b",   "<x>",    "a;b",      "a=b",  "a+b"};
 const std::vector<std::string> kDeviceNames = {
     "lpt1:", "LPT1:out", "com1:", "SCRN:", "c:pic.bas", "kybd:x", "Pipe:", "lpt3:x.bas", "con:", "cons:",
 };
 const std::vector<std::string> kOtherNames = {
     "caf\xe9.bas", "\x80", "\xff.bas", "a.b.bas", "...", "x..y", "/dev/null", "link.bas", "sub/../up.bas",
 };
-const std::vector<std::string> kAnswers = {"y", "Y", "n", "N", "c", "", "yes", " y ", "\"y\"", "y,n", "\"n\"x", "no", "C", "n ", "\"N\""};
+const std::vector<std::string> kAnswers = {"y",     "Y",   "n",      "N",  "c", "",   "yes",  " y ",
+                                           "\"y\"", "y,n", "\"n\"x", "no", "C", "n ", "\"N\""};
 
 const std::vector<KeyString> kExtendedKeys = {
-    keys::extended(keys::F1), keys::extended(keys::F10), keys::extended(keys::Home), keys::extended(keys::End),
-    keys::extended(keys::PageUp), keys::extended(keys::PageDown), keys::extended(keys::Insert),
-    keys::extended(keys::Delete), keys::extended(keys::Centre), keys::extended(keys::F12), kUp, kDown, kLeft,
-    kRight, keys::extended(keys::CtrlLeft), keys::extended(keys::CtrlRight), keys::extended(keys::CtrlEnd),
+    keys::extended(keys::F1),
+    keys::extended(keys::F10),
+    keys::extended(keys::Home),
+    keys::extended(keys::End),
+    keys::extended(keys::PageUp),
+    keys::extended(keys::PageDown),
+    keys::extended(keys::Insert),
+    keys::extended(keys::Delete),
+    keys::extended(keys::Centre),
+    keys::extended(keys::F12),
+    kUp,
+    kDown,
+    kLeft,
+    kRight,
+    keys::extended(keys::CtrlLeft),
+    keys::extended(keys::CtrlRight),
+    keys::extended(keys::CtrlEnd),
 };
 const std::vector<KeyString> kLineEditKeys = {
-    kLeft, kRight, keys::extended(keys::Home), keys::extended(keys::End), keys::extended(keys::Insert),
-    keys::extended(keys::Delete), keys::extended(keys::CtrlLeft), keys::extended(keys::CtrlRight),
-    keys::character(keys::Tab), kBackspace, keys::character(keys::CtrlR), keys::character(keys::CtrlK),
-    keys::character(keys::CtrlN), keys::character(keys::CtrlB), keys::character(keys::CtrlF),
-    keys::character(keys::CtrlBackslash), keys::character(keys::CtrlRightBracket), keys::character(keys::LineFeed),
+    kLeft,
+    kRight,
+    keys::extended(keys::Home),
+    keys::extended(keys::End),
+    keys::extended(keys::Insert),
+    keys::extended(keys::Delete),
+    keys::extended(keys::CtrlLeft),
+    keys::extended(keys::CtrlRight),
+    keys::character(keys::Tab),
+    kBackspace,
+    keys::character(keys::CtrlR),
+    keys::character(keys::CtrlK),
+    keys::character(keys::CtrlN),
+    keys::character(keys::CtrlB),
+    keys::character(keys::CtrlF),
+    keys::character(keys::CtrlBackslash),
+    keys::character(keys::CtrlRightBracket),
+    keys::character(keys::LineFeed),
 };
 
 class Generator {
@@ -74,7 +109,9 @@ public:
     Script run()
     {
         const std::size_t kind = weighted({30, 50, 20});
-        m_budget = static_cast<std::size_t>(kind == 0 ? between(20, 150) : kind == 1 ? between(150, 800) : between(800, 3000));
+        m_budget = static_cast<std::size_t>(kind == 0   ? between(20, 150)
+                                            : kind == 1 ? between(150, 800)
+                                                        : between(800, 3000));
         while (m_steps.size() < m_budget && !view().ended()) {
             switch (view().screen()) {
             case Screen::ModeMenu: modeMenu(); break;
@@ -244,7 +281,8 @@ private:
 
     void editor()
     {
-        static const std::vector<KeyString> editorKeys = {"]", "[", "}", "{", kUp, kDown, kLeft, kRight, " ", "s", kEsc, "S"};
+        static const std::vector<KeyString> editorKeys = {"]",   "[",    "}", "{", kUp,  kDown,
+                                                          kLeft, kRight, " ", "s", kEsc, "S"};
         const std::size_t choice = weighted({12, 8, 6, 5, 9, 9, 9, 9, 18, 4, 0.6, 0.5, 3, 2, 0.2, 1.5});
         if (choice < editorKeys.size()) {
             push(editorKeys[choice]);
@@ -345,7 +383,9 @@ private:
         case 3: {
             std::string name = pickFrom(kGoodNames);
             for (int i = between(1, 3); i > 0; --i) {
-                const char c = chance(0.2) ? '\t' : kIdleControls[static_cast<std::size_t>(between(0, static_cast<int>(kIdleControls.size()) - 1))];
+                const char c = chance(0.2) ? '\t'
+                                           : kIdleControls[static_cast<std::size_t>(
+                                                 between(0, static_cast<int>(kIdleControls.size()) - 1))];
                 name.insert(static_cast<std::size_t>(between(0, static_cast<int>(name.size()))), 1, c);
             }
             return name;
@@ -383,7 +423,9 @@ private:
         for (char c : text) {
             keys.push_back(KeyString(1, c));
             if (chance(0.01))
-                keys.push_back(KeyString(1, kIdleControls[static_cast<std::size_t>(between(0, static_cast<int>(kIdleControls.size()) - 1))]));
+                keys.push_back(KeyString(
+                    1,
+                    kIdleControls[static_cast<std::size_t>(between(0, static_cast<int>(kIdleControls.size()) - 1))]));
             if (chance(0.01)) {
                 keys.push_back("x");
                 keys.push_back(kBackspace);

@@ -141,8 +141,8 @@ TEST(Soak, RandomRunsEndAsModelledAndKeepEverySavedSprite)
     }
 
     std::random_device entropy;
-    const std::uint64_t base = g_options.baseSeed ? *g_options.baseSeed
-                                                  : (std::uint64_t{entropy()} << 32) ^ std::uint64_t{entropy()};
+    const std::uint64_t base =
+        g_options.baseSeed ? *g_options.baseSeed : (std::uint64_t{entropy()} << 32) ^ std::uint64_t{entropy()};
     std::printf("soak: base seed %s (rerun the whole sequence with --base-seed=%s)\n", hex(base).c_str(),
                 hex(base).c_str());
     std::fflush(stdout);
@@ -302,8 +302,9 @@ int main(int argc, char** argv)
         parseOption(std::string("--seconds=") + seconds);
     for (int i = 1; i < argc; ++i) {
         if (!parseOption(argv[i])) {
-            std::fprintf(stderr, "soak_tests: unknown argument %s\n"
-                                 "usage: soak_tests [--seconds=T] [--runs=N] [--base-seed=B] [--seed=S] [--verbose]\n",
+            std::fprintf(stderr,
+                         "soak_tests: unknown argument %s\n"
+                         "usage: soak_tests [--seconds=T] [--runs=N] [--base-seed=B] [--seed=S] [--verbose]\n",
                          argv[i]);
             return 2;
         }

@@ -55,8 +55,8 @@ bool readPng(const std::string& path, RgbImage& image)
     }
     RgbImage golden;
     if (!readPng(goldenPath, golden))
-        return ::testing::AssertionFailure() << "no golden image " << name
-                                             << ".png; run the test with UPDATE_GOLDEN=1 to make it";
+        return ::testing::AssertionFailure()
+               << "no golden image " << name << ".png; run the test with UPDATE_GOLDEN=1 to make it";
     // Tests run in temporary directories that go away with them, so the actual image goes
     // to a fixed place in the build tree instead.
     const std::string actualPath = std::string(SPRITE_GOLDEN_ACTUAL_DIR) + "/" + name + ".actual.png";
@@ -67,9 +67,9 @@ bool readPng(const std::string& path, RgbImage& image)
     };
     if (golden.width != image.width || golden.height != image.height) {
         writeActual();
-        return ::testing::AssertionFailure() << name << ": size " << image.width << "x" << image.height
-                                             << ", golden " << golden.width << "x" << golden.height
-                                             << "; actual image written to " << actualPath;
+        return ::testing::AssertionFailure()
+               << name << ": size " << image.width << "x" << image.height << ", golden " << golden.width << "x"
+               << golden.height << "; actual image written to " << actualPath;
     }
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x)

@@ -19,9 +19,9 @@ enum class HostError {
     NoSpace,            // the disk or the user's quota is full
     FileTooLarge,       // the file would grow beyond what the host allows this process
     OutOfMemory,
-    IoError,            // the device or the disk failed
-    BrokenPipe,         // the reader of a pipe went away
-    Other,              // any other refusal: access, read-only, a directory, link loops...
+    IoError,    // the device or the disk failed
+    BrokenPipe, // the reader of a pipe went away
+    Other,      // any other refusal: access, read-only, a directory, link loops...
 };
 
 // A failure of an operation that gives nothing back; empty when it succeeded.

@@ -28,8 +28,7 @@ std::optional<long> makerOfTemporaryName(std::string_view name)
     const std::string_view pid = numbers.substr(0, dash);
     const std::string_view serial = numbers.substr(dash + 1);
     const auto allDigits = [](std::string_view text) {
-        return !text.empty() && text.size() <= 18 &&
-               text.find_first_not_of("0123456789") == std::string_view::npos;
+        return !text.empty() && text.size() <= 18 && text.find_first_not_of("0123456789") == std::string_view::npos;
     };
     if (!allDigits(pid) || !allDigits(serial))
         return std::nullopt;

@@ -125,8 +125,7 @@ std::optional<char32_t> decodeUtf8(const unsigned char* text, std::size_t& i)
         codePoint = (codePoint << 6) | (text[i++] & 0x3F);
     }
     constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF ||
-        (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
         return std::nullopt;
     }
     return codePoint;
@@ -210,8 +209,7 @@ bool isFullscreenToggle(SDL_Keycode keycode, Uint16 mod)
     if (keycode == SDLK_F11) {
         return true;
     }
-    return (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0 &&
-           (mod & KMOD_CTRL) == 0;
+    return (keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0 && (mod & KMOD_CTRL) == 0;
 }
 
 } // namespace sprite

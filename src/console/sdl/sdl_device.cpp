@@ -43,11 +43,7 @@ constexpr int kWindowIconPx = 48;
 // known before the window is shown.
 constexpr int kDesktopMarginPx = 64;
 
-[[noreturn]] void fail(const char* what)
-{
-    throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
-}
-
+[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
 
 // SDL's offscreen and dummy drivers show nothing. SDL falls back to them when no display
 // answers, and the program would then run invisibly for ever; they are used only when
@@ -80,10 +76,7 @@ std::string noWindowReason()
     return sdlReason;
 }
 
-[[noreturn]] void failToOpenWindow()
-{
-    throw std::runtime_error("cannot open a window: " + noWindowReason());
-}
+[[noreturn]] void failToOpenWindow() { throw std::runtime_error("cannot open a window: " + noWindowReason()); }
 
 } // namespace
 
@@ -139,8 +132,8 @@ SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
     const int scale = fittingScale(firstWidthPx, firstHeightPx, 0, kDesktopMarginPx, kDesktopMarginPx);
     m_chosenWidth = firstWidthPx * scale;
     m_chosenHeight = firstHeightPx * scale;
-    m_window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    m_chosenWidth, m_chosenHeight,
+    m_window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_chosenWidth,
+                                    m_chosenHeight,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!m_window) {
         failToOpenWindow();
@@ -258,12 +251,8 @@ void SdlDevice::handle(const SDL_Event& event)
 {
     const std::size_t keysBefore = m_pending.keys.size();
     switch (event.type) {
-    case SDL_QUIT:
-        m_pending.closeRequested = true;
-        break;
-    case SDL_KEYDOWN:
-        handleKeyDown(event);
-        break;
+    case SDL_QUIT: m_pending.closeRequested = true; break;
+    case SDL_KEYDOWN: handleKeyDown(event); break;
     case SDL_TEXTINPUT:
         for (KeyString& key : mapTextInput(event.text.text)) {
             m_pending.keys.push_back(std::move(key));
@@ -272,15 +261,10 @@ void SdlDevice::handle(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-            render();
-            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: render(); break;
         case SDL_WINDOWEVENT_MOVED:
-        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            readRefreshRate();
-            break;
-        default:
-            break;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED: readRefreshRate(); break;
+        default: break;
         }
         break;
     case SDL_RENDER_TARGETS_RESET:
@@ -291,8 +275,7 @@ void SdlDevice::handle(const SDL_Event& event)
         upload();
         render();
         break;
-    default:
-        break;
+    default: break;
     }
     if (m_pending.keys.size() != keysBefore) {
         m_timing.keyArrived(event.common.timestamp);
@@ -322,8 +305,7 @@ void SdlDevice::handleKeyDown(const SDL_Event& event)
 bool SdlDevice::textEventIsNext() const
 {
     SDL_Event next;
-    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 &&
-           next.type == SDL_TEXTINPUT;
+    return SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1 && next.type == SDL_TEXTINPUT;
 }
 
 void SdlDevice::toggleFullscreen()
@@ -348,8 +330,8 @@ void SdlDevice::setWindowIcon()
 
 void SdlDevice::makeTexture(int widthPx, int heightPx)
 {
-    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                      SDL_TEXTUREACCESS_STREAMING, widthPx, heightPx));
+    m_texture.reset(
+        SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, widthPx, heightPx));
     if (!m_texture) {
         fail("cannot make the picture's texture");
     }
@@ -452,8 +434,7 @@ void SdlDevice::fitWindowToFrame(bool firstFrame)
     m_chosenHeight = m_frame.heightPx * scale;
     if (m_chosenWidth != width || m_chosenHeight != height) {
         SDL_SetWindowSize(window, m_chosenWidth, m_chosenHeight);
-        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display),
-                              SDL_WINDOWPOS_CENTERED_DISPLAY(display));
+        SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED_DISPLAY(display), SDL_WINDOWPOS_CENTERED_DISPLAY(display));
     }
 }
 

@@ -62,8 +62,7 @@ private:
     void fitWindowToFrame(bool firstFrame);
     // The largest whole scale at which the frame, with the given room beside and below
     // it, fits the display's usable area; at least 1.
-    int fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex, int spareWidthPx,
-                     int spareHeightPx) const;
+    int fittingScale(int frameWidthPx, int frameHeightPx, int displayIndex, int spareWidthPx, int spareHeightPx) const;
     void readRefreshRate();
 
     SdlLibrary m_library;

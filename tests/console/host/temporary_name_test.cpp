@@ -42,7 +42,8 @@ TEST(TemporaryNameTest, StartsWithTheTargetAndFitsInOneName)
 TEST(TemporaryNameTest, TheMakerIsReadBackFromTheName)
 {
     const std::size_t longest = longestNameBytes();
-    for (const std::string& target : {std::string("pic.bas"), std::string(".sprite-1-2.tmp"), std::string(longest, 'n')})
+    for (const std::string& target :
+         {std::string("pic.bas"), std::string(".sprite-1-2.tmp"), std::string(longest, 'n')})
         EXPECT_EQ(makerOfTemporaryName(temporaryNameFor(target, 4711, 3)), 4711L) << target;
     for (const char* other : {"pic.bas", ".pic.bas", ".pic.bas.sprite-4711-0.bak", "pic.bas.sprite-4711-0.tmp",
                               ".sprite-4711-0.tmp", ".pic.bas.sprite--0.tmp", ".pic.bas.sprite-47x1-0.tmp",

@@ -160,17 +160,24 @@ TEST(KeyMapping, TextInputBecomesCodePage437)
     const TextCase cases[] = {
         {"ASCII", "s]{ ", {k('s'), k(']'), k('{'), k(' ')}},
         {"the printable ASCII ends", " ~", {k(32), k(126)}},
-        {"German letters", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\x84\xC3\x96\xC3\x9C",
+        {"German letters",
+         "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F\xC3\x84\xC3\x96\xC3\x9C",
          {k(132), k(148), k(129), k(225), k(142), k(153), k(154)}},
         {"e acute and the pound sign", "\xC3\xA9\xC2\xA3", {k(130), k(156)}},
         {"C cedilla, the first above 127", "\xC3\x87", {k(128)}},
         {"no-break space, the last", "\xC2\xA0", {k(255)}},
         {"box drawing and Greek", "\xE2\x95\xAC\xCE\xB1\xE2\x88\x9E", {k(206), k(224), k(236)}},
         {"Greek beta is drawn as sharp s", "\xCE\xB2", {k(225)}},
-        {"the euro sign is not in the code page", "a\xE2\x82\xAC" "b", {k('a'), k('b')}},
+        {"the euro sign is not in the code page",
+         "a\xE2\x82\xAC"
+         "b",
+         {k('a'), k('b')}},
         {"a character above the basic plane", "\xF0\x9F\x98\x80", {}},
         {"delete", "\x7F", {}},
-        {"a cut sequence is skipped, the next character kept", "\xC3" "a", {k('a')}},
+        {"a cut sequence is skipped, the next character kept",
+         "\xC3"
+         "a",
+         {k('a')}},
         {"a stray continuation byte", "\x80x", {k('x')}},
         {"an overlong encoding", "\xC0\xAF", {}},
         {"empty", "", {}},
@@ -204,19 +211,14 @@ TEST(KeyMapping, AltEnterAndF11ToggleFullScreen)
         Uint16 mod;
         bool toggles;
     } cases[] = {
-        {SDLK_RETURN, KMOD_LALT, true},
-        {SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, true},
-        {SDLK_RETURN, 0, false},
-        {SDLK_RETURN, KMOD_LCTRL | KMOD_LALT, false},
-        {SDLK_a, KMOD_LALT, false},
-        {SDLK_F11, 0, true},
-        {SDLK_F11, KMOD_LSHIFT, true},
-        {SDLK_F10, 0, false},
+        {SDLK_RETURN, KMOD_LALT, true}, {SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, true},
+        {SDLK_RETURN, 0, false},        {SDLK_RETURN, KMOD_LCTRL | KMOD_LALT, false},
+        {SDLK_a, KMOD_LALT, false},     {SDLK_F11, 0, true},
+        {SDLK_F11, KMOD_LSHIFT, true},  {SDLK_F10, 0, false},
         {SDLK_F12, 0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isFullscreenToggle(c.keycode, c.mod), c.toggles)
-            << "keycode " << c.keycode << ", mod " << c.mod;
+        EXPECT_EQ(isFullscreenToggle(c.keycode, c.mod), c.toggles) << "keycode " << c.keycode << ", mod " << c.mod;
 }
 
 } // namespace

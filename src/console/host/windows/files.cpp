@@ -151,8 +151,8 @@ Result<Directory> Directory::open(const std::string& path)
         return HostError::DeviceMissing;
     // Held open without FILE_SHARE_DELETE, so the directory cannot be removed or renamed
     // while a file in it is being written.
-    windows::Handle handle(CreateFileW(full->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    windows::Handle handle(CreateFileW(full->c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle.valid())
         return windows::lastErrorKind();
     BY_HANDLE_FILE_INFORMATION information;
@@ -217,8 +217,7 @@ Result<OpenedName> Directory::openForWriting(const std::string& name) const
 Failure Directory::mayCreateFiles() const
 {
     static unsigned serial = 0;
-    const std::wstring probe =
-        joined(m_impl->path, wideText(temporaryNameFor("probe", processId(), serial++)));
+    const std::wstring probe = joined(m_impl->path, wideText(temporaryNameFor("probe", processId(), serial++)));
     windows::Handle handle(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     if (!handle.valid())

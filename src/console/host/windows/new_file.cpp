@@ -11,8 +11,8 @@ namespace sprite::host {
 Failure writeNewFile(const std::string& path, std::string_view bytes)
 {
     const std::wstring name = windows::wideText(path);
-    windows::Handle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                     nullptr));
+    windows::Handle file(
+        CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid())
         return windows::lastErrorKind();
     Failure failure;

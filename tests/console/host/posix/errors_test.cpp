@@ -19,14 +19,12 @@ TEST(PosixErrorsTest, RunTimeErrorOfEachErrno)
         int writeDevice;
     };
     const Case cases[] = {
-        {ENOENT, 76, 75, 57},       {ENOTDIR, 76, 75, 57},      {EEXIST, 75, 75, 57},
-        {ENAMETOOLONG, 64, 75, 57}, {EMFILE, 67, 75, 57},       {ENFILE, 67, 75, 57},
-        {ETXTBSY, 70, 70, 70},      {EWOULDBLOCK, 70, 70, 70},  {EBUSY, 70, 70, 70},
-        {ENXIO, 68, 57, 57},        {ENODEV, 68, 75, 57},       {ENOSPC, 61, 61, 61},
-        {EDQUOT, 61, 61, 61},       {EFBIG, 75, 61, 61},        {ENOMEM, 7, 75, 57},
-        {EIO, 75, 57, 57},          {EPIPE, 75, 57, 57},        {EACCES, 75, 75, 57},
-        {EPERM, 75, 75, 57},        {EROFS, 75, 75, 57},        {EISDIR, 75, 75, 57},
-        {ELOOP, 75, 75, 57},        {EINVAL, 75, 75, 57},
+        {ENOENT, 76, 75, 57}, {ENOTDIR, 76, 75, 57}, {EEXIST, 75, 75, 57},  {ENAMETOOLONG, 64, 75, 57},
+        {EMFILE, 67, 75, 57}, {ENFILE, 67, 75, 57},  {ETXTBSY, 70, 70, 70}, {EWOULDBLOCK, 70, 70, 70},
+        {EBUSY, 70, 70, 70},  {ENXIO, 68, 57, 57},   {ENODEV, 68, 75, 57},  {ENOSPC, 61, 61, 61},
+        {EDQUOT, 61, 61, 61}, {EFBIG, 75, 61, 61},   {ENOMEM, 7, 75, 57},   {EIO, 75, 57, 57},
+        {EPIPE, 75, 57, 57},  {EACCES, 75, 75, 57},  {EPERM, 75, 75, 57},   {EROFS, 75, 75, 57},
+        {EISDIR, 75, 75, 57}, {ELOOP, 75, 75, 57},   {EINVAL, 75, 75, 57},
     };
     for (const Case& c : cases) {
         const host::HostError kind = host::posix::errorKindOf(c.error);

@@ -31,11 +31,10 @@ TEST(WindowsReservedNames, DevicesInAnyCaseWithAnyExtension)
         bool reserved;
     };
     const Case cases[] = {
-        {"CON", true},       {"con", true},        {"Prn.bas", true}, {"aux.tar.gz", true},
-        {"NUL", true},       {"nul .txt", true},   {"COM1", true},    {"com9.bas", true},
-        {"LPT1", true},      {"lpt9.x", true},     {"COM0", false},   {"LPT10", false},
-        {"COM", false},      {"console.bas", false}, {"nul_.bas", false}, {"pic.con", false},
-        {"xcon", false},     {"", false},
+        {"CON", true},      {"con", true},    {"Prn.bas", true},  {"aux.tar.gz", true},   {"NUL", true},
+        {"nul .txt", true}, {"COM1", true},   {"com9.bas", true}, {"LPT1", true},         {"lpt9.x", true},
+        {"COM0", false},    {"LPT10", false}, {"COM", false},     {"console.bas", false}, {"nul_.bas", false},
+        {"pic.con", false}, {"xcon", false},  {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(host::windows::isReservedDeviceName(c.component), c.reserved) << '"' << c.component << '"';
@@ -134,8 +133,8 @@ TEST_F(WindowsFilesTest, LineEndsReachTheDiskAsCrLfAlone)
 TEST_F(WindowsFilesTest, ReservedDeviceNamesAreRefusedInAnyDirectory)
 {
     fs::create_directory(dir / "sub");
-    for (const char* name : {"con", "NUL.bas", "Com1.txt", "lpt9.bas", "aux .bas", "sub\\prn", "sub/con.bas",
-                             "nul\\pic.bas"})
+    for (const char* name :
+         {"con", "NUL.bas", "Com1.txt", "lpt9.bas", "aux .bas", "sub\\prn", "sub/con.bas", "nul\\pic.bas"})
         EXPECT_EQ(saveError(name), "Device unavailable") << name;
     EXPECT_EQ(m_directory.entries(), (std::set<std::string>{"sub"}));
 }
@@ -191,9 +190,9 @@ TEST_F(WindowsFilesTest, AFileOpenElsewhereWithoutSharingOrLockedIsRefusedAndKep
         CloseHandle(held);
     }
     {
-        HANDLE locker = CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
+        HANDLE locker =
+            CreateFileW(wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(locker, INVALID_HANDLE_VALUE);
         OVERLAPPED whole{};
         ASSERT_TRUE(LockFileEx(locker, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
