@@ -452,6 +452,9 @@ TEST_F(OutputFilesTest, TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
 // folder's owner still is.
 TEST_F(OutputFilesTest, LinksOfOtherUsersInASharedFolderAreRefused)
 {
+    // Handing files to other users needs root; an ordinary user's make test skips this.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of other users can be made only as root";
     constexpr uid_t kOtherUser = 4242;
     fs::create_directory(dir / "shared");
     fs::permissions(dir / "shared", fs::perms(01777));
@@ -511,6 +514,9 @@ std::string attribute(const fs::path& path, const char* name)
 // colleague's ownership, the access list and the user's attributes.
 TEST_F(OutputFilesTest, AReplacementKeepsLinksOwnerAccessListAndAttributes)
 {
+    // Handing files to other users needs root; an ordinary user's make test skips this.
+    if (geteuid() != 0)
+        GTEST_SKIP() << "files of other users can be made only as root";
     constexpr uid_t kColleague = 4242;
     const auto save = [&](const std::string& name) {
         return errorOf([&](Console& c) {
