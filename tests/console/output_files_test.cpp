@@ -52,20 +52,8 @@ protected:
     // the program ended without one.
     std::string errorOf(const std::function<void(Console&)>& body)
     {
-        ScriptedDevice device;
-        Console console(device);
-        device.type(keys::character('k'));
-        runProgram(console, [&] {
-            console.setMode(ScreenMode::Screen13);
-            body(console);
-        });
         // The message starts the screen and may wrap over several rows.
-        std::string screen;
-        for (int row = 1; row <= 25; ++row) {
-            std::string text = test::rowText(console, row);
-            text.resize(40, ' ');
-            screen += text;
-        }
+        const std::string screen = test::programScreen(body);
         const auto at = screen.find(" in module ");
         if (at == std::string::npos)
             return "";

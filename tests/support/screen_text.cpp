@@ -1,6 +1,7 @@
 #include "support/screen_text.h"
 
 #include "console/font_tables.h"
+#include "console/scripted_device.h"
 
 #include <cstdint>
 
@@ -71,6 +72,24 @@ char cellCharacter(const Console& console, int row, int column)
 std::string rowText(const Console& console, int row)
 {
     return rowText(console.frame(), console.geometry().cellHeightPx, row);
+}
+
+std::string programScreen(const std::function<void(Console&)>& body)
+{
+    ScriptedDevice device;
+    Console console(device);
+    device.type(keys::character('k'));
+    runProgram(console, [&] {
+        console.setMode(ScreenMode::Screen13);
+        body(console);
+    });
+    std::string screen;
+    for (int row = 1; row <= 25; ++row) {
+        std::string text = rowText(console, row);
+        text.resize(40, ' ');
+        screen += text;
+    }
+    return screen;
 }
 
 } // namespace sprite::test

@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 
+#include <functional>
 #include <string>
 
 namespace sprite::test {
@@ -18,5 +19,10 @@ char cellCharacter(const Console& console, int row, int column);
 // The same for a frame kept from earlier, with the cell height of its mode (8 or 16).
 std::string rowText(const Frame& frame, int cellHeightPx, int row);
 char cellCharacter(const Frame& frame, int cellHeightPx, int row, int column);
+
+// Runs the body as a program in Screen13 on a scripted device, with a key ready for the
+// error stop's wait, and returns the 25 text rows of its last screen as one string of
+// 40 characters a row, so that a message wrapped over several rows reads whole.
+std::string programScreen(const std::function<void(Console&)>& body);
 
 } // namespace sprite::test

@@ -88,19 +88,8 @@ protected:
     // the program ended without one.
     std::string errorOf(const std::function<void(Console&)>& body)
     {
-        ScriptedDevice device;
-        Console console(device);
-        device.type(keys::character('k'));
-        runProgram(console, [&] {
-            console.setMode(ScreenMode::Screen13);
-            body(console);
-        });
-        std::string screen;
-        for (int row = 1; row <= 25; ++row) {
-            std::string text = test::rowText(console, row);
-            text.resize(40, ' ');
-            screen += text;
-        }
+        // The message starts the screen and may wrap over several rows.
+        const std::string screen = test::programScreen(body);
         const auto at = screen.find(" in module ");
         return at == std::string::npos ? "" : screen.substr(0, at);
     }
