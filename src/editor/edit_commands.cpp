@@ -2,8 +2,6 @@
 #include "editor/editor.h"
 #include "editor/editor_screen.h"
 
-#include <utility>
-
 namespace sprite {
 
 namespace {
@@ -36,12 +34,6 @@ void paint(Console& console, EditorSession& session)
     drawPaintedCell(console, s);
     session.sprite.setCell(s.cursorCellX, s.cursorCellY, s.currentColour);
     drawPreviewPixel(console, session);
-}
-
-bool resumesAtNextPass(const DialogOutcome& outcome)
-{
-    const ResumeAt* at = std::get_if<ResumeAt>(&outcome);
-    return at && *at == ResumeAt::NextEditPass;
 }
 
 } // namespace
@@ -101,24 +93,16 @@ PassResult editPass(Console& console, EditorSession& session)
     return PassResult::Next;
 }
 
-std::string runEditor(Console& console, EditorSession& session, SaveDialogs& dialogs)
+PassResult runEditor(Console& console, EditorSession& session, ResumeAt from)
 {
     // While the editor runs a close request must not lose the sprite: it asks the save
     // question.
     const ScopedCloseAction closeAsksToSave(console, CloseAction::PressEsc);
-    for (;;) {
+    if (from == ResumeAt::GridPass)
         drawGrid(console, session);
-        DialogOutcome outcome = ResumeAt::NextEditPass;
-        while (resumesAtNextPass(outcome)) {
-            switch (editPass(console, session)) {
-            case PassResult::Next: break;
-            case PassResult::SaveQuestion: outcome = dialogs.saveQuestion(); break;
-            case PassResult::QuickSave: outcome = dialogs.quickSave(); break;
-            }
-        }
-        if (auto* written = std::get_if<FinalSaveWritten>(&outcome))
-            return std::move(written->fileName);
-    }
+    for (;;)
+        if (const PassResult result = editPass(console, session); result != PassResult::Next)
+            return result;
 }
 
 } // namespace sprite

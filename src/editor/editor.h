@@ -2,39 +2,18 @@
 
 #include "editor/editor_session.h"
 
-#include <string>
-#include <variant>
-
 namespace sprite {
 
 class Console;
 
-// Where editing goes on after a save dialog.
+// Where editing goes on when the editor's loop starts again.
 enum class ResumeAt {
-    NextEditPass, // the question was cancelled
-    GridPass,     // after a quick save, written or abandoned: the grid is redrawn first
+    NextEditPass, // straight on with the next pass, as after a cancelled save question
+    GridPass,     // the grid is drawn first, as at the start and after a quick save
 };
 
-// A final save that has written and closed its file, under the name as it was entered.
-struct FinalSaveWritten {
-    std::string fileName;
-    friend bool operator==(const FinalSaveWritten&, const FinalSaveWritten&) = default;
-};
-
-// What a save dialog leads to: editing goes on, or the editor's run is over.
-using DialogOutcome = std::variant<ResumeAt, FinalSaveWritten>;
-
-// The dialogs that Esc and "s" hand over to. They end the program themselves when no
-// save is wanted; otherwise they say where editing resumes or which file a final save
-// wrote.
-class SaveDialogs {
-public:
-    virtual ~SaveDialogs() = default;
-    virtual DialogOutcome saveQuestion() = 0;
-    virtual DialogOutcome quickSave() = 0;
-};
-
-// What one edit pass asks for next.
+// What one edit pass asks for next: another pass, or what the user asked for that the
+// editor leaves to the run: the save question (Esc) or a quick save ("s").
 enum class PassResult { Next, SaveQuestion, QuickSave };
 
 // The set-up drawing, done once: clears the screen, palette strip, help lines, preview
@@ -50,8 +29,9 @@ void drawGrid(Console& console, const EditorSession& session);
 // carries out its command. Esc and "s" are returned for the caller to hand over.
 PassResult editPass(Console& console, EditorSession& session);
 
-// The editor's key loop on the set-up screen, until a final save has written its file;
-// returns that file's name. The save dialogs end the program when no save is wanted.
-std::string runEditor(Console& console, EditorSession& session, SaveDialogs& dialogs);
+// The editor's key loop on the set-up screen, from where it resumes until Esc or "s";
+// returns which of the two it was, with the session as the user left it. A close request
+// while it runs is an Esc.
+PassResult runEditor(Console& console, EditorSession& session, ResumeAt from = ResumeAt::GridPass);
 
 } // namespace sprite

@@ -4,6 +4,8 @@
 #include "editor/editor_state.h"
 #include "editor/sprite.h"
 
+#include <vector>
+
 namespace sprite {
 
 // Everything the editor works on, made once when the grid-size chooser ends. The mode
@@ -16,12 +18,19 @@ public:
     ScreenMode mode() const { return m_mode; }
     float maxColour() const { return m_maxColour; }
 
+    // Whether the sprite holds changes that no save has written: it differs from the
+    // cells last marked written, at first the empty sprite.
+    bool unsavedChanges() const { return sprite.cells != m_writtenCells; }
+    // The sprite as it is now is in a file: a save wrote it, or it was opened from one.
+    void markWritten() { m_writtenCells = sprite.cells; }
+
     Sprite sprite;
     EditorState state;
 
 private:
     ScreenMode m_mode;
     float m_maxColour;
+    std::vector<float> m_writtenCells;
 };
 
 } // namespace sprite

@@ -3,30 +3,54 @@
 #include "console/console.h"
 #include "editor/editor.h"
 #include "export/recovery_file.h"
-#include "export/save_dialogs.h"
 #include "flow/pictures.h"
+#include "flow/save_dialogs.h"
 #include "flow/screens.h"
 
+#include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 
 namespace sprite {
 
 namespace {
+
+// Editing and the save dialogs, by turns, until the user ends the run: the name of the
+// file that a final save wrote, or nothing when no save is wanted.
+std::optional<std::string> editUntilTheEnd(Console& console, EditorSession& session)
+{
+    SpriteSaveDialogs dialogs(console, session);
+    ResumeAt resumeAt = ResumeAt::GridPass;
+    for (;;) {
+        if (runEditor(console, session, resumeAt) == PassResult::QuickSave) {
+            resumeAt = dialogs.quickSave();
+            continue;
+        }
+        DialogOutcome outcome = dialogs.saveQuestion();
+        if (const ResumeAt* at = std::get_if<ResumeAt>(&outcome))
+            resumeAt = *at;
+        else if (auto* written = std::get_if<FinalSaveWritten>(&outcome))
+            return std::move(written->fileName);
+        else
+            return std::nullopt;
+    }
+}
 
 // The editor, whose sprite outlives every end that the user did not choose: a hang-up, a
 // request to terminate, the loss of the display, an interrupt while a question waits, a
 // break at a line entry and a run-time error stop. Each of them first writes the
 // changes that no save has written to a recovery file; then the end goes on as before,
 // the break and the error stop with their screens. The deliberate ends (no save wanted,
-// an empty final name) are ProgramEnd itself and keep nothing.
-std::string runEditorKeepingTheSprite(Console& console, EditorSession& session, SpriteSaveDialogs& dialogs)
+// an empty final name) return and keep nothing.
+std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession& session)
 {
     const auto keep = [&] {
-        if (dialogs.unsavedChanges())
+        if (session.unsavedChanges())
             keepUnsavedSprite(session.mode(), session.sprite);
     };
     try {
-        return runEditor(console, session, dialogs);
+        return editUntilTheEnd(console, session);
     } catch (const HostEnded&) {
         keep();
         throw;
@@ -40,7 +64,8 @@ std::string runEditorKeepingTheSprite(Console& console, EditorSession& session, 
 }
 
 // From the editor's set-up to the program's end. Cells that a file brought are painted
-// in after the set-up, before the first grid pass.
+// in after the set-up, before the first grid pass; they are in a file already, so only
+// what the user changes afterwards is unsaved.
 void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictures& pictures,
                    const Sprite* openedCells)
 {
@@ -49,12 +74,13 @@ void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictu
     // The set-up leaves the banners' corner empty, and nothing is shown before the
     // editor's first poll, so the banners are on its very first frame.
     drawBanners(console, pictures);
-    if (openedCells)
+    if (openedCells) {
         paintCells(console, session, *openedCells);
+        session.markWritten();
+    }
 
-    SpriteSaveDialogs dialogs(console, session);
-    const std::string fileName = runEditorKeepingTheSprite(console, session, dialogs);
-    showFinalScreen(console, fileName);
+    if (const std::optional<std::string> fileName = editKeepingTheSprite(console, session))
+        showFinalScreen(console, *fileName);
     console.endProgram();
 }
 

@@ -332,89 +332,81 @@ TEST(StatusLineTest, AShorterNumberLeavesNoStaleDigit)
 }
 
 // ---------------------------------------------------------------------------------------
-// The whole editor loop with stand-in dialogs.
+// The whole editor loop, which hands Esc and "s" back to its caller.
 
 class RunEditorTest : public ::testing::Test {
 protected:
-    void run(float width, float height)
+    void begin(float width, float height)
     {
         f.begin(ScreenMode::Screen13, width, height);
         setUpEditor(f.console, f.session);
-        EXPECT_THROW(runEditor(f.console, f.session, dialogs), ScriptEnded);
+    }
+    void run(float width, float height)
+    {
+        begin(width, height);
+        EXPECT_THROW(runEditor(f.console, f.session), ScriptEnded);
     }
     EditorFixture f;
-    FakeSaveDialogs dialogs;
 };
 
-TEST_F(RunEditorTest, QuestionCancelledGoesOnWithTheNextPassAndAQuickSaveRedrawsTheGrid)
+TEST_F(RunEditorTest, EscAndSAreHandedBackWithTheSessionAsTheUserLeftIt)
 {
-    // Each dialog wipes one grid line and writes its prompt, as a real one may leave it.
-    dialogs.answers = {ResumeAt::NextEditPass, ResumeAt::GridPass};
-    std::vector<int> gridLineAfterDialog;
-    dialogs.whileAsking = [&] {
+    f.device.typeText("] ").type(kEsc).type(kRight).typeText("]] s");
+    begin(2, 2);
+    EXPECT_EQ(runEditor(f.console, f.session), PassResult::SaveQuestion);
+    EXPECT_EQ(f.session.sprite.cell(1, 1), 1);
+    EXPECT_EQ(f.console.closeAction(), CloseAction::EndProgram) << "the editor's close action outlived it";
+
+    EXPECT_EQ(runEditor(f.console, f.session, ResumeAt::NextEditPass), PassResult::QuickSave);
+    EXPECT_EQ(f.session.sprite.cell(2, 1), 3);
+    EXPECT_EQ(f.state().cursorCellX, 2);
+    EXPECT_TRUE(f.device.scriptDone());
+}
+
+TEST_F(RunEditorTest, OnlyAGridPassRedrawsTheGrid)
+{
+    struct Case {
+        ResumeAt from;
+        int gridPixel;
+    };
+    for (const Case& c : {Case{ResumeAt::NextEditPass, 0}, Case{ResumeAt::GridPass, 8}}) {
+        SCOPED_TRACE(c.gridPixel);
+        begin(2, 2);
+        drawGrid(f.console, f.session);
+        // A dialog wiped one grid line and left its prompt, as a real one may.
         f.console.drawLine(21, 20, 21, 31, 0);
         f.console.setTextPosition(18, 1);
         f.console.printText("Save file? (y/n/c) c");
-    };
-    f.device.type(kEsc).idle().type("s");
-    run(2, 2);
-
-    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"saveQuestion", "quickSave"}));
-    // After the quick save a grid pass drew the line again; the cancelled question did not.
-    EXPECT_EQ(f.pixel(21, 29), 8);
-    EXPECT_EQ(rowText(f.console, 18), "Save file? (y/n/c) c") << "the script ended before an idle pass";
-}
-
-TEST_F(RunEditorTest, TheGridIsNotRedrawnAfterACancelledQuestion)
-{
-    dialogs.whileAsking = [&] { f.console.drawLine(21, 20, 21, 31, 0); };
-    f.device.type(kEsc).idle();
-    run(2, 2);
-    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"saveQuestion"}));
-    EXPECT_EQ(f.pixel(21, 29), 0);
-    EXPECT_EQ(rowText(f.console, 1), "Color: 0 - Pos: 1 , 1");
+        f.device.type(kEsc);
+        EXPECT_EQ(runEditor(f.console, f.session, c.from), PassResult::SaveQuestion);
+        EXPECT_EQ(f.pixel(21, 29), c.gridPixel);
+        EXPECT_EQ(rowText(f.console, 1), "Color: 0 - Pos: 1 , 1");
+    }
 }
 
 TEST_F(RunEditorTest, AnIdlePassAfterADialogBlanksItsPrompt)
 {
-    dialogs.whileAsking = [&] {
-        f.console.setTextPosition(18, 1);
-        f.console.printText("Save file? (y/n/c) c", true);
-    };
-    f.device.type(kEsc).idle();
-    run(2, 2);
+    begin(2, 2);
+    f.console.setTextPosition(18, 1);
+    f.console.printText("Save file? (y/n/c) c", true);
+    f.device.idle();
+    EXPECT_THROW(runEditor(f.console, f.session, ResumeAt::NextEditPass), ScriptEnded);
     EXPECT_EQ(rowText(f.console, 18), "");
 }
 
 TEST_F(RunEditorTest, ClosingTheWindowWhileEditingAsksTheSaveQuestion)
 {
-    CloseAction duringQuestion = CloseAction::EndProgram;
-    dialogs.whileAsking = [&] { duringQuestion = f.console.closeAction(); };
     f.device.type("]").requestClose().type(" ");
-    run(2, 2);
-    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"saveQuestion"}));
-    EXPECT_EQ(duringQuestion, CloseAction::PressEsc);
+    begin(2, 2);
+    EXPECT_EQ(runEditor(f.console, f.session), PassResult::SaveQuestion);
+    EXPECT_THROW(runEditor(f.console, f.session, ResumeAt::NextEditPass), ScriptEnded);
     EXPECT_EQ(f.session.sprite.cell(1, 1), 1) << "editing went on after the question";
-}
-
-TEST_F(RunEditorTest, AFinalSaveEndsTheLoopWithTheNameOfTheWrittenFile)
-{
-    dialogs.answers = {ResumeAt::GridPass, FinalSaveWritten{"pic1.bas"}};
-    f.device.type("s").type(kEsc);
-    f.begin(ScreenMode::Screen13, 2, 2);
-    setUpEditor(f.console, f.session);
-    EXPECT_EQ(runEditor(f.console, f.session, dialogs), "pic1.bas");
-    EXPECT_EQ(dialogs.calls, (std::vector<std::string>{"quickSave", "saveQuestion"}));
-    EXPECT_TRUE(f.device.scriptDone());
-    // The editor's close action lasts only while it runs.
-    EXPECT_EQ(f.console.closeAction(), CloseAction::EndProgram);
 }
 
 TEST_F(RunEditorTest, PaintsThroughTheWholeLoop)
 {
     f.device.typeText("}]").type(kRight).type(kDown).typeText(" ").type(kLeft).typeText("[ ");
     run(3, 3);
-    EXPECT_TRUE(dialogs.calls.empty());
     EXPECT_EQ(f.session.sprite.cell(2, 2), 11);
     EXPECT_EQ(f.session.sprite.cell(1, 2), 10);
     EXPECT_EQ(f.pixel(237, 170), 11);

@@ -6,37 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace sprite::test {
-
-// Stands in for the save dialogs: records each call and answers from a list, so a test
-// can send editing back to the next pass or to a grid pass.
-class FakeSaveDialogs : public SaveDialogs {
-public:
-    std::vector<std::string> calls;
-    std::vector<DialogOutcome> answers; // taken in order; NextEditPass once used up
-    std::function<void()> whileAsking;
-
-    DialogOutcome saveQuestion() override { return answer("saveQuestion"); }
-    DialogOutcome quickSave() override { return answer("quickSave"); }
-
-private:
-    DialogOutcome answer(const std::string& call)
-    {
-        calls.push_back(call);
-        if (whileAsking)
-            whileAsking();
-        if (m_next < answers.size())
-            return answers[m_next++];
-        return ResumeAt::NextEditPass;
-    }
-    std::size_t m_next = 0;
-};
 
 // A console in either mode with the editor set up for a sprite of the given size and its
 // first grid drawn, driven one edit pass at a time.

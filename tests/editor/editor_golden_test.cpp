@@ -50,14 +50,13 @@ const std::vector<std::string> kPicture = {
 void paintAndCompare(ScreenMode mode, const std::map<char, int>& legend, const std::string& golden)
 {
     EditorFixture f;
-    FakeSaveDialogs dialogs;
     f.begin(mode, 8, 6);
     for (const KeyString& key : paintingKeys(kPicture, legend))
         f.device.type(key);
     f.device.type(keys::extended(keys::Up)).type(keys::extended(keys::Right)).type("]");
     setUpEditor(f.console, f.session);
     drawBanners(f.console, loadPictures());
-    EXPECT_THROW(runEditor(f.console, f.session, dialogs), ScriptEnded);
+    EXPECT_THROW(runEditor(f.console, f.session), ScriptEnded);
 
     for (int y = 1; y <= 6; ++y)
         for (int x = 1; x <= 8; ++x) {

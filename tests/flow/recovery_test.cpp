@@ -3,7 +3,9 @@
 
 #include "console/console.h"
 #include "console/scripted_device.h"
+#include "export/export_writer.h"
 #include "flow/run_sequence.h"
+#include "flow/sprite_files.h"
 #include "support/child_process.h"
 #include "support/environment.h"
 #include "support/exported_text.h"
@@ -168,6 +170,28 @@ TEST_F(RecoveryTest, NothingIsKeptWithoutUnsavedChanges)
         caseDevice.hostEnds(HostEnd::HangUp);
         EXPECT_EQ(runSpriteEditor(caseConsole), 129);
         EXPECT_TRUE(recoveryFiles(each.path()).empty());
+    }
+}
+
+// An opened file's cells are in that file already: only what is painted over them is
+// unsaved.
+TEST_F(RecoveryTest, AnOpenedFileIsKeptOnlyWhenChanged)
+{
+    Sprite cells = Sprite::create(3, 2);
+    cells.setCell(2, 2, 40);
+    test::writeBytes("opened.bas", ExportWriter(ScreenMode::Screen13, cells).text());
+    const LoadResult loaded = loadSpriteFile("opened.bas", FileKind::Basic);
+    ASSERT_EQ(loaded.refusal, "");
+    for (const bool painted : {false, true}) {
+        SCOPED_TRACE(painted);
+        test::TemporaryDirectory each;
+        ScriptedDevice caseDevice;
+        Console caseConsole(caseDevice);
+        if (painted)
+            caseDevice.typeText("] ");
+        caseDevice.hostEnds(HostEnd::HangUp);
+        EXPECT_EQ(runSpriteEditor(caseConsole, loaded.file), 129);
+        EXPECT_EQ(recoveryFiles(each.path()).size(), painted ? 1u : 0u);
     }
 }
 

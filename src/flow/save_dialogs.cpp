@@ -1,4 +1,4 @@
-#include "export/save_dialogs.h"
+#include "flow/save_dialogs.h"
 
 #include "console/console.h"
 #include "editor/editor_screen.h"
@@ -9,7 +9,6 @@ namespace sprite {
 namespace {
 
 constexpr int kMessageRow = 19;
-constexpr std::string_view kQuickSaveSet = "TRUE";
 constexpr std::string_view kFinalSavePrompt = "Enter filename, or <none> to abort:";
 
 std::string upperCased(std::string text)
@@ -22,10 +21,9 @@ std::string upperCased(std::string text)
 
 } // namespace
 
-SpriteSaveDialogs::SpriteSaveDialogs(Console& console, const EditorSession& session)
+SpriteSaveDialogs::SpriteSaveDialogs(Console& console, EditorSession& session)
     : m_console(console)
     , m_session(session)
-    , m_writtenCells(session.sprite.cells)
 {
 }
 
@@ -33,25 +31,30 @@ DialogOutcome SpriteSaveDialogs::saveQuestion()
 {
     blankFailureMessage();
     m_console.setTextPosition(kPromptRow, 1);
-    m_fileName = askLine("Save file? (y/n/c) ");
-    const std::string answer = upperCased(m_fileName);
+    const std::string answer = upperCased(askLine("Save file? (y/n/c) "));
     if (answer == "N")
-        m_console.endProgram();
+        return EndWithoutSaving{};
     if (answer == "Y")
         return finalSaveDialog();
     return ResumeAt::NextEditPass;
 }
 
-DialogOutcome SpriteSaveDialogs::quickSave()
+// An empty name abandons the quick save; a failure is shown on row 19 until the next
+// dialog starts.
+ResumeAt SpriteSaveDialogs::quickSave()
 {
     blankFailureMessage();
     m_console.setTextPosition(kPromptRow, 1);
     m_fileName = askLine("Filename: ");
-    m_quickSaveFlag = kQuickSaveSet;
-    return finishQuickSave();
+    if (!m_fileName.empty() && !writeFile()) {
+        m_console.setTextPosition(kMessageRow, 1);
+        m_console.printText(m_failure);
+        m_failureShownLength = m_failure.size();
+    }
+    return ResumeAt::GridPass;
 }
 
-FinalSaveWritten SpriteSaveDialogs::finalSaveDialog()
+DialogOutcome SpriteSaveDialogs::finalSaveDialog()
 {
     m_console.clearScreen();
     m_console.printText(kFinalSavePrompt, true);
@@ -59,10 +62,10 @@ FinalSaveWritten SpriteSaveDialogs::finalSaveDialog()
         m_fileName = askLine("");
         if (m_fileName.empty()) {
             m_console.printText("Save aborted!", true);
-            m_console.endProgram();
+            return EndWithoutSaving{};
         }
         if (writeFile())
-            return {m_fileName};
+            return FinalSaveWritten{m_fileName};
         // Writing failed. The screen is laid out as after a first failure whatever went
         // before: the prompt, the name that failed, its message, and the new entry on
         // row 4, where the final screen puts the name that is finally written.
@@ -71,18 +74,6 @@ FinalSaveWritten SpriteSaveDialogs::finalSaveDialog()
         m_console.printText(m_fileName, true);
         m_console.printText(m_failure, true);
     }
-}
-
-// An empty name abandons the quick save; either way the grid is drawn again.
-ResumeAt SpriteSaveDialogs::finishQuickSave()
-{
-    if (!m_fileName.empty() && !writeFile()) {
-        m_console.setTextPosition(kMessageRow, 1);
-        m_console.printText(m_failure);
-        m_failureShownLength = m_failure.size();
-    }
-    m_quickSaveFlag.clear();
-    return ResumeAt::GridPass;
 }
 
 bool SpriteSaveDialogs::writeFile()
@@ -96,11 +87,9 @@ bool SpriteSaveDialogs::writeFile()
         m_failure = error.what();
         return false;
     }
-    m_writtenCells = m_session.sprite.cells;
+    m_session.markWritten();
     return true;
 }
-
-bool SpriteSaveDialogs::unsavedChanges() const { return m_session.sprite.cells != m_writtenCells; }
 
 std::string SpriteSaveDialogs::askLine(std::string_view prompt)
 {
