@@ -2,6 +2,7 @@
 #include "console/sdl/sdl_device.h"
 #include "flow/command_line.h"
 #include "flow/run_sequence.h"
+#include "flow/small_icon.h"
 #include "flow/sprite_files.h"
 
 #include <cstdio>
@@ -9,6 +10,15 @@
 #include <iostream>
 
 namespace {
+
+// The window's icon is the small mark of the desktop's icons, at the largest of their
+// small sizes.
+constexpr int kWindowIconPx = 48;
+
+sprite::WindowIdentity windowIdentity()
+{
+    return {"Sprite Editor", kWindowIconPx, sprite::drawSmallIcon(kWindowIconPx)};
+}
 
 // Help and version go to standard output; a failure to write them is no success.
 int printed(const std::string& text)
@@ -20,7 +30,7 @@ int printed(const std::string& text)
 int runWindow(const sprite::LoadedFile* file)
 {
     const sprite::ModeGeometry first = sprite::geometryOf(file ? sprite::startModeFor(*file) : sprite::kStartMode);
-    sprite::SdlDevice device(first.widthPx, first.heightPx);
+    sprite::SdlDevice device(windowIdentity(), first.widthPx, first.heightPx);
     sprite::Console console(device);
     return file ? sprite::runSpriteEditor(console, *file) : sprite::runSpriteEditor(console);
 }

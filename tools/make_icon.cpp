@@ -9,8 +9,8 @@
 
 #include "console/font_tables.h"
 #include "console/rounding.h"
-#include "console/small_icon.h"
 #include "flow/pictures.h"
+#include "flow/small_icon.h"
 
 #include <png.h>
 

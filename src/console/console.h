@@ -96,6 +96,10 @@ public:
     // The break of the line editor: "*Break*" in place of the error message.
     [[noreturn]] void breakStop();
 
+    // The name the error stop's address gives as the module the failing statement is in,
+    // padded to 8 characters; the program names itself before it runs.
+    void setModuleName(std::string_view name) { m_moduleName = name; }
+
     // What a request to close the window does; see ScopedCloseAction.
     void setCloseAction(CloseAction action) { m_keys.setCloseAction(action); }
     CloseAction closeAction() const { return m_keys.closeAction(); }
@@ -123,6 +127,7 @@ private:
     KeyQueue m_keys{m_device, m_screen};
     OutputFiles m_files;
     std::string m_startDirectory; // empty when the host could not tell
+    std::string m_moduleName;
 };
 
 // Sets what a close request does for as long as it lives, then puts back the action that

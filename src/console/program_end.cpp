@@ -14,7 +14,7 @@ namespace sprite {
 namespace {
 
 constexpr std::size_t kLongestCommandLine = 124;
-constexpr std::string_view kModuleName = "SPRITE  "; // padded to 8 characters
+constexpr std::size_t kModuleNameWidth = 8;
 constexpr int kErrorPauseMs = 300;
 constexpr int kErrorExitStatus = 1;
 
@@ -99,7 +99,9 @@ void Console::errorStop(const RunTimeError& error)
         startNewLine();
         std::string message = error.what();
         message += " in module ";
-        message += kModuleName;
+        message += m_moduleName;
+        if (m_moduleName.size() < kModuleNameWidth)
+            message.append(kModuleNameWidth - m_moduleName.size(), ' ');
         message += " at address ";
         message += error.address();
         m_screen.print(message, true);

@@ -9,12 +9,16 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 
 namespace sprite {
 
 namespace {
+
+// The program's name in the error stop's address.
+constexpr std::string_view kModuleName = "SPRITE";
 
 // Editing and the save dialogs, by turns, until the user ends the run: the name of the
 // file that a final save wrote, or nothing when no save is wanted.
@@ -88,6 +92,7 @@ void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictu
 
 int runSpriteEditor(Console& console)
 {
+    console.setModuleName(kModuleName);
     return runProgram(console, [&] {
         console.setMode(kStartMode);
         const ScreenMode mode = runModeMenu(console);
@@ -108,6 +113,7 @@ ScreenMode startModeFor(const LoadedFile& file)
 
 int runSpriteEditor(Console& console, const LoadedFile& file)
 {
+    console.setModuleName(kModuleName);
     return runProgram(console, [&] {
         console.setMode(startModeFor(file));
         const ScreenMode mode = std::holds_alternative<SpriteFile>(file) ? startModeFor(file) : runModeMenu(console);

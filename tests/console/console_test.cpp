@@ -351,6 +351,7 @@ TEST_F(ConsoleTest, ErrorStopShowsMessageWaitsForAFreshKeyAndFails)
     console.printText("x");
     // "c" is typed before the message and must not end the wait.
     device.typeAhead({"a", "c"}).idle(2).type("b");
+    console.setModuleName("SPRITE");
     const int status = runProgram(console, [&] {
         console.pollKey();
         throw RunTimeError(errors::PathNotFound);

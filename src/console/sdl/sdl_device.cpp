@@ -3,7 +3,6 @@
 #include "console/host/end_signals.h"
 #include "console/sdl/key_mapping.h"
 #include "console/sdl/x11_connection.h"
-#include "console/small_icon.h"
 
 #include <SDL.h>
 
@@ -35,10 +34,8 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 namespace sprite {
 namespace {
 
-constexpr const char* kWindowTitle = "Sprite Editor";
 constexpr int kDefaultRefreshHz = 60;
 constexpr int kBellFlashMs = 60;
-constexpr int kWindowIconPx = 48;
 // Room left around the first window, for a window manager's frame, whose size is not
 // known before the window is shown.
 constexpr int kDesktopMarginPx = 64;
@@ -114,7 +111,7 @@ void SdlDevice::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindo
 void SdlDevice::Destroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
 void SdlDevice::Destroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
 
-SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
+SdlDevice::SdlDevice(const WindowIdentity& identity, int firstWidthPx, int firstHeightPx)
 {
     // Whole-number scaling with nearest-neighbour sampling keeps every frame pixel a
     // sharp square.
@@ -132,8 +129,8 @@ SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
     const int scale = fittingScale(firstWidthPx, firstHeightPx, 0, kDesktopMarginPx, kDesktopMarginPx);
     m_chosenWidth = firstWidthPx * scale;
     m_chosenHeight = firstHeightPx * scale;
-    m_window.reset(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_chosenWidth,
-                                    m_chosenHeight,
+    m_window.reset(SDL_CreateWindow(identity.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_chosenWidth, m_chosenHeight,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN));
     if (!m_window) {
         failToOpenWindow();
@@ -146,7 +143,7 @@ SdlDevice::SdlDevice(int firstWidthPx, int firstHeightPx)
     }
     // Given its icon and shown only now, because an OpenGL renderer may have replaced the
     // window with one of its own kind.
-    setWindowIcon();
+    setWindowIcon(identity);
     SDL_ShowWindow(m_window.get());
     readRefreshRate();
     SDL_StartTextInput();
@@ -315,13 +312,17 @@ void SdlDevice::toggleFullscreen()
     render();
 }
 
-// The same mark as the desktop's small icons. A window without its icon still works, so
-// a failure here is not an error.
-void SdlDevice::setWindowIcon()
+// A window without its icon still works, so a failure here is not an error.
+void SdlDevice::setWindowIcon(const WindowIdentity& identity)
 {
-    std::vector<std::uint8_t> pixels = drawSmallIcon(kWindowIconPx);
-    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kWindowIconPx, kWindowIconPx, 32,
-                                                           kWindowIconPx * 4, SDL_PIXELFORMAT_RGBA32);
+    const int sizePx = identity.iconSizePx;
+    if (sizePx <= 0 ||
+        identity.iconRgba.size() != static_cast<std::size_t>(sizePx) * static_cast<std::size_t>(sizePx) * 4)
+        return;
+    // The surface only borrows the pixels, and the window's icon is made by reading them.
+    void* pixels = const_cast<std::uint8_t*>(identity.iconRgba.data());
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormatFrom(pixels, sizePx, sizePx, 32, sizePx * 4, SDL_PIXELFORMAT_RGBA32);
     if (icon != nullptr) {
         SDL_SetWindowIcon(m_window.get(), icon);
         SDL_FreeSurface(icon);

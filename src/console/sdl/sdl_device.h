@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -13,6 +15,15 @@ struct SDL_Texture;
 union SDL_Event;
 
 namespace sprite {
+
+// What the window shows of the program it belongs to: the title, and the icon as
+// iconSizePx x iconSizePx pixels, row by row from the top, each as red, green, blue and
+// alpha bytes. Without icon pixels the window keeps the desktop's own icon.
+struct WindowIdentity {
+    std::string title;
+    int iconSizePx = 0;
+    std::vector<std::uint8_t> iconRgba;
+};
 
 // The real screen and keyboard: a resizable window that shows the frame at the largest
 // whole-number scale that fits, letterboxed in black, and the host keyboard turned into
@@ -22,7 +33,7 @@ namespace sprite {
 class SdlDevice : public Device {
 public:
     // The window opens sized for a first frame of this size.
-    SdlDevice(int firstWidthPx, int firstHeightPx);
+    SdlDevice(const WindowIdentity& identity, int firstWidthPx, int firstHeightPx);
     ~SdlDevice() override;
     SdlDevice(const SdlDevice&) = delete;
     SdlDevice& operator=(const SdlDevice&) = delete;
@@ -54,7 +65,7 @@ private:
     void handleKeyDown(const SDL_Event& event);
     bool textEventIsNext() const;
     void toggleFullscreen();
-    void setWindowIcon();
+    void setWindowIcon(const WindowIdentity& identity);
     void makeTexture(int widthPx, int heightPx);
     void upload();
     void render();

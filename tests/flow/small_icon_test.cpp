@@ -1,4 +1,4 @@
-#include "console/small_icon.h"
+#include "flow/small_icon.h"
 
 #include <gtest/gtest.h>
 
