@@ -6,7 +6,8 @@
 // keeps an idle editor's processor use low.
 
 #include "console/console.h"
-#include "editor/editor.h"
+#include "editor/editor_loop.h"
+#include "editor/editor_screen.h"
 #include "null_device.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,8 @@
 // goes to a directory of its own under the system's temporary directory.
 
 #include "console/console.h"
-#include "editor/editor.h"
+#include "editor/editor_loop.h"
+#include "editor/editor_screen.h"
 #include "flow/save_dialogs.h"
 #include "null_device.h"
 

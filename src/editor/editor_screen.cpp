@@ -2,7 +2,8 @@
 
 #include "console/console.h"
 #include "console/rounding.h"
-#include "editor/editor.h"
+#include "editor/editor_geometry.h"
+#include "editor/editor_session.h"
 
 #include <string_view>
 
@@ -24,7 +25,7 @@ void drawPaletteStrip(Console& console, float maxColour)
     // The test follows the drawing, so the strip stops one line short of maxColour.
     float k = 0;
     do {
-        console.drawLine(20 + k, 160, 20 + k, 165, toInteger(k));
+        console.drawLine(kStripLeft + k, kStripTop, kStripLeft + k, kStripBottom, toInteger(k));
         k += 1;
     } while (k != maxColour);
 }
@@ -40,9 +41,16 @@ void drawHelpLines(Console& console)
 void drawPreviewFrame(Console& console, const Sprite& sprite)
 {
     const float w = sprite.width, h = sprite.height;
-    console.drawBox(235, 168, 236 + w, 169 + h, kFrameGrey);
-    console.drawLine(235, 168, 235, 168 + h, kGridGrey);
-    console.drawLine(235, 169 + h, 235 + w, 169 + h, kGridGrey);
+    console.drawBox(kPreviewLeft, kPreviewTop, kPreviewLeft + 1 + w, kPreviewTop + 1 + h, kFrameGrey);
+    console.drawLine(kPreviewLeft, kPreviewTop, kPreviewLeft, kPreviewTop + h, kGridGrey);
+    console.drawLine(kPreviewLeft, kPreviewTop + 1 + h, kPreviewLeft + w, kPreviewTop + 1 + h, kGridGrey);
+}
+
+// The outline of the box of the cell under the cursor.
+void drawCellBox(Console& console, const EditorState& state, int colour)
+{
+    console.drawBox(kFirstCellLeft + state.cursorPixelX, kFirstCellTop + state.cursorPixelY,
+                    kFirstCellRight + state.cursorPixelX, kFirstCellBottom + state.cursorPixelY, colour);
 }
 
 } // namespace
@@ -55,17 +63,18 @@ void setUpEditor(Console& console, EditorSession& session)
     session.state.cursorCellY = 1;
     drawHelpLines(console);
     drawPreviewFrame(console, session.sprite);
-    console.drawBox(279, 159, 286, 166, kFrameGrey);
+    console.drawBox(kSwatchLeft - 1, kSwatchTop - 1, kSwatchRight + 1, kSwatchBottom + 1, kFrameGrey);
 }
 
 void drawGrid(Console& console, const EditorSession& session)
 {
     const float w = session.sprite.width, h = session.sprite.height;
-    console.drawBox(20, 20, 22 + 5 * w, 22 + 5 * h, kGridGrey);
-    for (float i = 1; i <= 5 + 5 * w; i += 5)
-        console.drawLine(20 + i, 20, 20 + i, 21 + 5 * h, kGridGrey);
-    for (float i = 1; i <= 5 + 5 * h; i += 5)
-        console.drawLine(20, 20 + i, 20 + 5 * w, 20 + i, kGridGrey);
+    constexpr int pitch = kCellPitchPx;
+    console.drawBox(kGridLeft, kGridTop, kGridLeft + 2 + pitch * w, kGridTop + 2 + pitch * h, kGridGrey);
+    for (float i = 1; i <= pitch + pitch * w; i += pitch)
+        console.drawLine(kGridLeft + i, kGridTop, kGridLeft + i, kGridTop + 1 + pitch * h, kGridGrey);
+    for (float i = 1; i <= pitch + pitch * h; i += pitch)
+        console.drawLine(kGridLeft, kGridTop + i, kGridLeft + pitch * w, kGridTop + i, kGridGrey);
 }
 
 void drawPassElements(Console& console, const EditorSession& session)
@@ -82,33 +91,30 @@ void drawPassElements(Console& console, const EditorSession& session)
     console.printText(",");
     console.printNumber(s.cursorCellY, true);
 
-    console.drawBox(21 + s.cursorPixelX, 21 + s.cursorPixelY, 26 + s.cursorPixelX, 26 + s.cursorPixelY, kCursorWhite);
+    drawCellBox(console, s, kCursorWhite);
     // The left-out colour is the text colour, white while the editor runs.
-    console.drawCircle(20 + s.currentColour, 158, 0);
-    console.fillBox(280, 160, 285, 165, toInteger(s.currentColour));
+    console.drawCircle(kStripLeft + s.currentColour, kMarkerY, 0);
+    console.fillBox(kSwatchLeft, kSwatchTop, kSwatchRight, kSwatchBottom, toInteger(s.currentColour));
 }
 
 void eraseMarker(Console& console, const EditorState& state)
 {
-    console.drawCircle(20 + state.currentColour, 158, 0, kBlack);
+    console.drawCircle(kStripLeft + state.currentColour, kMarkerY, 0, kBlack);
 }
 
-void eraseCursor(Console& console, const EditorState& state)
-{
-    console.drawBox(21 + state.cursorPixelX, 21 + state.cursorPixelY, 26 + state.cursorPixelX, 26 + state.cursorPixelY,
-                    kGridGrey);
-}
+void eraseCursor(Console& console, const EditorState& state) { drawCellBox(console, state, kGridGrey); }
 
 void drawPaintedCell(Console& console, const EditorState& state)
 {
-    console.fillBox(21 + state.cursorPixelX, 21 + state.cursorPixelY, 26 + state.cursorPixelX, 26 + state.cursorPixelY,
+    console.fillBox(kFirstCellLeft + state.cursorPixelX, kFirstCellTop + state.cursorPixelY,
+                    kFirstCellRight + state.cursorPixelX, kFirstCellBottom + state.cursorPixelY,
                     toInteger(state.currentColour));
 }
 
 void drawPreviewPixel(Console& console, const EditorSession& session)
 {
     const EditorState& s = session.state;
-    console.setPixel(235 + s.cursorCellX, 168 + s.cursorCellY,
+    console.setPixel(kPreviewLeft + s.cursorCellX, kPreviewTop + s.cursorCellY,
                      toInteger(session.sprite.cell(s.cursorCellX, s.cursorCellY)));
 }
 

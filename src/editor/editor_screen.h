@@ -1,13 +1,20 @@
 #pragma once
 
-// The editor's screen elements that the edit pass and its key commands draw. Each takes
-// its position from the editor state as it is at the call.
+// The editor's screen: the set-up and the grid, and the elements that the edit pass and
+// its key commands draw, each at the place that the editor state holds at the call.
 
 namespace sprite {
 
 class Console;
 class EditorSession;
 struct EditorState;
+
+// The set-up drawing, done once: clears the screen, palette strip, help lines, preview
+// and swatch frames. The banners' corner (x 260 to 311, y 0 to 11) is left empty for the
+// run sequence to draw in before editing starts.
+void setUpEditor(Console& console, EditorSession& session);
+// The grid frame and lines, drawn at the start of every grid pass.
+void drawGrid(Console& console, const EditorSession& session);
 
 // The text row where the save dialogs ask their questions; a key without a command
 // blanks it.

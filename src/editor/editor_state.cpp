@@ -1,5 +1,6 @@
 #include "editor/editor_state.h"
 
+#include "editor/editor_geometry.h"
 #include "editor/sprite.h"
 
 namespace sprite {
@@ -12,12 +13,12 @@ void clampEditorState(EditorState& state, const Sprite& sprite, float maxColour)
         state.currentColour = maxColour;
     if (state.currentColour < 0)
         state.currentColour = 0;
-    if (state.cursorPixelX > 5 * sprite.width - 5) {
-        state.cursorPixelX = 5 * sprite.width - 5;
+    if (state.cursorPixelX > kCellPitchPx * sprite.width - kCellPitchPx) {
+        state.cursorPixelX = kCellPitchPx * sprite.width - kCellPitchPx;
         state.cursorCellX = sprite.width;
     }
-    if (state.cursorPixelY > 5 * sprite.height - 5) {
-        state.cursorPixelY = 5 * sprite.height - 5;
+    if (state.cursorPixelY > kCellPitchPx * sprite.height - kCellPitchPx) {
+        state.cursorPixelY = kCellPitchPx * sprite.height - kCellPitchPx;
         state.cursorCellY = sprite.height;
     }
     if (state.cursorPixelX < 0) {

@@ -5,7 +5,7 @@ namespace sprite {
 struct Sprite;
 
 // The paint colour and the cursor, held as a cell index and as a pixel offset that
-// always move together: cursorPixelX = 5 * (cursorCellX - 1), likewise for y.
+// always move together: cursorPixelX = kCellPitchPx * (cursorCellX - 1), likewise for y.
 struct EditorState {
     float currentColour = 0;
     float cursorCellX = 0;

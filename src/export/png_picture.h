@@ -16,7 +16,8 @@ namespace sprite {
 
 // A picture at the largest scale and in the richest form still stays far below this.
 inline constexpr std::size_t kMaxPictureFileBytes = 1024 * 1024;
-// The largest number of pixels a cell may take in a picture, across and down.
+// The numbers of pixels a cell may take in a picture, across and down.
+inline constexpr int kMinPictureScale = 1;
 inline constexpr int kMaxPictureScale = 64;
 
 // One pixel of a PNG picture, widened to 8 bits a channel. A pixel of a palette image

@@ -1,9 +1,12 @@
 #include "flow/command_line.h"
 
+#include "export/png_picture.h"
+
 #include <getopt.h>
 
 #include <cctype>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace sprite {
@@ -33,9 +36,11 @@ CommandLine only(CommandLine::Action action)
     return line;
 }
 
+const std::string kScaleRange = std::to_string(kMinPictureScale) + " to " + std::to_string(kMaxPictureScale);
+
 bool parseScale(std::string_view text, int& scale)
 {
-    if (text.empty() || text.size() > 2)
+    if (text.empty() || text.size() > std::to_string(kMaxPictureScale).size())
         return false;
     int value = 0;
     for (char c : text) {
@@ -43,13 +48,107 @@ bool parseScale(std::string_view text, int& scale)
             return false;
         value = value * 10 + (c - '0');
     }
-    if (value < 1 || value > 64)
+    if (value < kMinPictureScale || value > kMaxPictureScale)
         return false;
     scale = value;
     return true;
 }
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+// What the options say, and the names that follow them.
+struct Options {
+    bool convert = false;
+    bool modeGiven = false;
+    bool scaleGiven = false;
+    Conversion conversion; // its mode and scale
+    std::vector<std::string> files;
+};
+
+// The options, read with getopt_long; or the whole answer when an option settles it: the
+// help, the version, or a refusal.
+std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
+{
+    // 0 makes GNU getopt start afresh; ":" first makes a missing value its own answer, and
+    // opterr 0 keeps getopt from printing: the message is ours.
+    optind = 0;
+    opterr = 0;
+    Options options;
+    for (;;) {
+        const int c = getopt_long(argc, argv, ":", kOptions, nullptr);
+        if (c == -1)
+            break;
+        switch (c) {
+        case kConvert: options.convert = true; break;
+        case kMode:
+            if (std::string_view(optarg) == "13")
+                options.conversion.mode = ScreenMode::Screen13;
+            else if (std::string_view(optarg) == "12")
+                options.conversion.mode = ScreenMode::Screen12;
+            else
+                return refusal("--mode must be 13 or 12, not " + quoted(optarg));
+            options.modeGiven = true;
+            break;
+        case kScale:
+            if (!parseScale(optarg, options.conversion.scale))
+                return refusal("--scale must be a whole number from " + kScaleRange + ", not " + quoted(optarg));
+            options.scaleGiven = true;
+            break;
+        case kHelp: return only(CommandLine::Action::ShowHelp);
+        case kVersion: return only(CommandLine::Action::ShowVersion);
+        case ':': return refusal("option " + quoted(argv[optind - 1]) + " needs a value");
+        default:
+            // A short option is named by optopt; a long one only by its argument.
+            if (optopt != 0)
+                return refusal("unknown option " + quoted(std::string("-") + static_cast<char>(optopt)));
+            return refusal("unknown option " + quoted(argv[optind - 1]));
+        }
+    }
+    options.files.assign(argv + optind, argv + argc);
+    return options;
+}
+
+CommandLine unknownKind(const std::string& name)
+{
+    return refusal("cannot tell what " + quoted(name) + " is: a sprite is a .bas or a .png file");
+}
+
+// One file to open in the editor.
+CommandLine openFileLine(const Options& options)
+{
+    if (options.modeGiven || options.scaleGiven)
+        return refusal(std::string(options.modeGiven ? "--mode" : "--scale") + " goes with --convert");
+    if (options.files.size() != 1)
+        return refusal("one file at a time, not " + std::to_string(options.files.size()));
+    CommandLine line = only(CommandLine::Action::OpenFile);
+    if (!fileKindOf(options.files[0], line.fileKind))
+        return unknownKind(options.files[0]);
+    line.file = options.files[0];
+    return line;
+}
+
+// --convert IN OUT, with the options that fit the two kinds.
+CommandLine conversionLine(const Options& options)
+{
+    const std::vector<std::string>& files = options.files;
+    if (files.size() != 2)
+        return refusal("--convert needs IN and OUT, not " + std::to_string(files.size()) +
+                       (files.size() == 1 ? " file" : " files"));
+    Conversion conversion = options.conversion;
+    conversion.in = files[0];
+    conversion.out = files[1];
+    if (!fileKindOf(conversion.in, conversion.inKind))
+        return unknownKind(conversion.in);
+    if (!fileKindOf(conversion.out, conversion.outKind))
+        return unknownKind(conversion.out);
+    if (options.modeGiven && conversion.inKind == FileKind::Basic)
+        return refusal("--mode is for a .png IN: a .bas file names its own mode");
+    if (options.scaleGiven && conversion.inKind != FileKind::Png && conversion.outKind != FileKind::Png)
+        return refusal("--scale is for a .png file, and neither IN nor OUT is one");
+    CommandLine line = only(CommandLine::Action::Convert);
+    line.conversion = std::move(conversion);
+    return line;
+}
 
 } // namespace
 
@@ -74,93 +173,30 @@ CommandLine parseCommandLine(int argc, char* const argv[])
 {
     if (argc <= 1)
         return only(CommandLine::Action::RunEditor);
-
-    // 0 makes GNU getopt start afresh; ":" first makes a missing value its own answer, and
-    // opterr 0 keeps getopt from printing: the message is ours.
-    optind = 0;
-    opterr = 0;
-    bool convert = false;
-    bool modeGiven = false;
-    bool scaleGiven = false;
-    Conversion conversion;
-    for (;;) {
-        const int c = getopt_long(argc, argv, ":", kOptions, nullptr);
-        if (c == -1)
-            break;
-        switch (c) {
-        case kConvert: convert = true; break;
-        case kMode:
-            if (std::string_view(optarg) == "13")
-                conversion.mode = ScreenMode::Screen13;
-            else if (std::string_view(optarg) == "12")
-                conversion.mode = ScreenMode::Screen12;
-            else
-                return refusal("--mode must be 13 or 12, not " + quoted(optarg));
-            modeGiven = true;
-            break;
-        case kScale:
-            if (!parseScale(optarg, conversion.scale))
-                return refusal("--scale must be a whole number from 1 to 64, not " + quoted(optarg));
-            scaleGiven = true;
-            break;
-        case kHelp: return only(CommandLine::Action::ShowHelp);
-        case kVersion: return only(CommandLine::Action::ShowVersion);
-        case ':': return refusal("option " + quoted(argv[optind - 1]) + " needs a value");
-        default:
-            // A short option is named by optopt; a long one only by its argument.
-            if (optopt != 0)
-                return refusal("unknown option " + quoted(std::string("-") + static_cast<char>(optopt)));
-            return refusal("unknown option " + quoted(argv[optind - 1]));
-        }
-    }
-
-    std::vector<std::string> files(argv + optind, argv + argc);
-    if (!convert) {
-        if (modeGiven || scaleGiven)
-            return refusal(std::string(modeGiven ? "--mode" : "--scale") + " goes with --convert");
-        if (files.size() != 1)
-            return refusal("one file at a time, not " + std::to_string(files.size()));
-        CommandLine line = only(CommandLine::Action::OpenFile);
-        if (!fileKindOf(files[0], line.fileKind))
-            return refusal("cannot tell what " + quoted(files[0]) + " is: a sprite is a .bas or a .png file");
-        line.file = files[0];
-        return line;
-    }
-
-    if (files.size() != 2)
-        return refusal("--convert needs IN and OUT, not " + std::to_string(files.size()) +
-                       (files.size() == 1 ? " file" : " files"));
-    conversion.in = files[0];
-    conversion.out = files[1];
-    for (const auto& [name, kind] :
-         {std::pair{&conversion.in, &conversion.inKind}, std::pair{&conversion.out, &conversion.outKind}})
-        if (!fileKindOf(*name, *kind))
-            return refusal("cannot tell what " + quoted(*name) + " is: a sprite is a .bas or a .png file");
-    if (modeGiven && conversion.inKind == FileKind::Basic)
-        return refusal("--mode is for a .png IN: a .bas file names its own mode");
-    if (scaleGiven && conversion.inKind != FileKind::Png && conversion.outKind != FileKind::Png)
-        return refusal("--scale is for a .png file, and neither IN nor OUT is one");
-    CommandLine line = only(CommandLine::Action::Convert);
-    line.conversion = conversion;
-    return line;
+    std::variant<Options, CommandLine> read = readOptions(argc, argv);
+    if (CommandLine* settled = std::get_if<CommandLine>(&read))
+        return std::move(*settled);
+    const Options& options = std::get<Options>(read);
+    return options.convert ? conversionLine(options) : openFileLine(options);
 }
 
 std::string usageText()
 {
-    return "Usage: sprite-editor [FILE]\n"
-           "       sprite-editor --convert IN OUT [--mode 13|12] [--scale N]\n"
-           "\n"
-           "A keyboard-driven sprite editor that saves sprites as BASIC source.\n"
-           "\n"
-           "  FILE               open a sprite saved by the program (.bas) or a picture\n"
-           "                     (.png) in the editor; without FILE the program starts at\n"
-           "                     the mode menu\n"
-           "  --convert IN OUT   convert without opening a window, the kinds taken from the\n"
-           "                     names: .bas to .png, .png to .bas, or .bas to .bas, which\n"
-           "                     rewrites a hand-edited file in the program's own form\n"
-           "  --mode 13|12       the mode of a sprite made from a .png: 13 (320x200, 256\n"
-           "                     colours; the default) or 12 (640x480, 16 colours)\n"
-           "  --scale N          each cell as N x N pixels in a .png, N from 1 to 64\n"
+    return std::string("Usage: sprite-editor [FILE]\n"
+                       "       sprite-editor --convert IN OUT [--mode 13|12] [--scale N]\n"
+                       "\n"
+                       "A keyboard-driven sprite editor that saves sprites as BASIC source.\n"
+                       "\n"
+                       "  FILE               open a sprite saved by the program (.bas) or a picture\n"
+                       "                     (.png) in the editor; without FILE the program starts at\n"
+                       "                     the mode menu\n"
+                       "  --convert IN OUT   convert without opening a window, the kinds taken from the\n"
+                       "                     names: .bas to .png, .png to .bas, or .bas to .bas, which\n"
+                       "                     rewrites a hand-edited file in the program's own form\n"
+                       "  --mode 13|12       the mode of a sprite made from a .png: 13 (320x200, 256\n"
+                       "                     colours; the default) or 12 (640x480, 16 colours)\n"
+                       "  --scale N          each cell as N x N pixels in a .png, N from ") +
+           kScaleRange + "\n" +
            "                     (default 1)\n"
            "  --help             show the usage and exit\n"
            "  --version          show the name and version and exit\n"

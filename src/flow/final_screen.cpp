@@ -1,5 +1,7 @@
+#include "flow/final_screen.h"
+
 #include "console/console.h"
-#include "flow/screens.h"
+#include "flow/key_wait.h"
 
 namespace sprite {
 

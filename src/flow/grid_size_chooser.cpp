@@ -1,5 +1,6 @@
+#include "flow/grid_size_chooser.h"
+
 #include "console/console.h"
-#include "flow/screens.h"
 
 namespace sprite {
 
@@ -23,15 +24,16 @@ GridSize runGridSizeChooser(Console& console)
     float height = 0;
     KeyString key;
     while (key != keys::kEnter) {
-        // A size of 56 or 1 exists only between a key and these clamps: it is never shown.
-        if (width > 55)
-            width = 55;
-        if (height > 22)
-            height = 22;
-        if (height < 2)
-            height = 2;
-        if (width < 2)
-            width = 2;
+        // A size one past a limit exists only between a key and these clamps: it is never
+        // shown.
+        if (width > kMaxSpriteWidth)
+            width = kMaxSpriteWidth;
+        if (height > kMaxSpriteHeight)
+            height = kMaxSpriteHeight;
+        if (height < kMinSpriteSide)
+            height = kMinSpriteSide;
+        if (width < kMinSpriteSide)
+            width = kMinSpriteSide;
 
         drawSizeBox(console, width, height, kBoxColour);
         console.setTextPosition(11, 2);

@@ -1,13 +1,8 @@
+#include "flow/mode_menu.h"
+
 #include "console/console.h"
-#include "flow/screens.h"
 
 namespace sprite {
-
-void waitForKey(Console& console)
-{
-    while (console.pollKey().empty()) {
-    }
-}
 
 ScreenMode runModeMenu(Console& console)
 {

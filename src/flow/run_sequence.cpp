@@ -1,11 +1,15 @@
 #include "flow/run_sequence.h"
 
 #include "console/console.h"
-#include "editor/editor.h"
+#include "editor/editor_loop.h"
+#include "editor/editor_screen.h"
 #include "export/recovery_file.h"
+#include "flow/final_screen.h"
+#include "flow/grid_size_chooser.h"
+#include "flow/mode_menu.h"
 #include "flow/pictures.h"
 #include "flow/save_dialogs.h"
-#include "flow/screens.h"
+#include "flow/title_screen.h"
 
 #include <optional>
 #include <string>

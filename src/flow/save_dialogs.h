@@ -1,6 +1,6 @@
 #pragma once
 
-#include "editor/editor.h"
+#include "editor/editor_loop.h"
 
 #include <cstddef>
 #include <string>

@@ -1,5 +1,7 @@
+#include "flow/title_screen.h"
+
 #include "console/console.h"
-#include "flow/screens.h"
+#include "flow/key_wait.h"
 
 namespace sprite {
 

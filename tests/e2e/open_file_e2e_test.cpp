@@ -7,6 +7,8 @@
 #include "flow/command_line.h"
 #include "flow/run_sequence.h"
 #include "support/exported_text.h"
+#include "support/screen_text.h"
+#include "support/sprite_rows.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +24,11 @@ namespace {
 // whites among them.
 Sprite paintedSprite()
 {
-    const int colours[3][5] = {
+    return test::spriteOf({
         {0, 16, 15, 31, 40},
         {248, 1, 2, 3, 255},
         {4, 100, 200, 7, 8},
-    };
-    Sprite sprite = Sprite::create(5, 3);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 5; ++x)
-            sprite.setCell(static_cast<float>(x + 1), static_cast<float>(y + 1), static_cast<float>(colours[y][x]));
-    return sprite;
+    });
 }
 
 // What the program shows for the file, made by the same program on the scripted device,
@@ -42,10 +39,7 @@ RgbImage expectedScreen(const LoadedFile& file, std::initializer_list<KeyString>
     for (const KeyString& key : keys)
         device.type(key);
     Console console(device);
-    try {
-        runSpriteEditor(console, file);
-    } catch (const ScriptEnded&) {
-    }
+    EXPECT_EQ(runUntilItWaits([&] { return runSpriteEditor(console, file); }), std::nullopt);
     return toRgb(console.frame(), console.palette());
 }
 

@@ -1,21 +1,14 @@
 #include "e2e/screen_check.h"
 #include "e2e/x_session.h"
 #include "support/exported_text.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace sprite::test {
 namespace {
-
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // A check of one text in the 320 x 200 mode, for waitForFrame.
 auto textAt(int row, int column, std::string text, int colour)

@@ -2,7 +2,8 @@
 
 #include "console/console.h"
 #include "console/scripted_device.h"
-#include "editor/editor.h"
+#include "editor/editor_loop.h"
+#include "editor/editor_screen.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "editor/sprite.h"
 #include "support/exported_text.h"
+#include "support/sprite_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -14,20 +15,12 @@
 namespace sprite {
 namespace {
 
-// Builds a sprite from rows written top row first, as the picture looks.
-Sprite spriteFromRows(const std::vector<std::vector<float>>& rows)
-{
-    Sprite sprite = Sprite::create(static_cast<float>(rows.front().size()), static_cast<float>(rows.size()));
-    for (std::size_t y = 0; y < rows.size(); ++y)
-        for (std::size_t x = 0; x < rows[y].size(); ++x)
-            sprite.setCell(static_cast<float>(x + 1), static_cast<float>(y + 1), rows[y][x]);
-    return sprite;
-}
+using test::spriteOf;
 
-Sprite filledSprite(int width, int height, float value)
+Sprite filledSprite(int width, int height, int value)
 {
-    return spriteFromRows(std::vector<std::vector<float>>(static_cast<std::size_t>(height),
-                                                          std::vector<float>(static_cast<std::size_t>(width), value)));
+    return spriteOf(
+        test::CellRows(static_cast<std::size_t>(height), std::vector<int>(static_cast<std::size_t>(width), value)));
 }
 
 // Splits the file at CR LF; fails the test if the file does not end with one or if a
@@ -142,7 +135,7 @@ BasicRun runBasic(const std::vector<std::string>& lines)
 
 TEST(ExportWriterTest, WorkedExampleByteForByte)
 {
-    const Sprite sprite = spriteFromRows({
+    const Sprite sprite = spriteOf({
         {5, 0, 12},
         {255, 40, 7},
     });
@@ -178,7 +171,7 @@ TEST(ExportWriterTest, FileReadBackRebuildsTheSprite)
     screen12.setCell(2, 2, 1);
 
     const Case cases[] = {
-        {"two wide", ScreenMode::Screen13, spriteFromRows({{0, 15}, {15, 0}}), 12, "DATA 0 , 15 "},
+        {"two wide", ScreenMode::Screen13, spriteOf({{0, 15}, {15, 0}}), 12, "DATA 0 , 15 "},
         {"55 wide, all 255", ScreenMode::Screen13, filledSprite(55, 2, 255), 333, nullptr},
         {"55 wide, all 0", ScreenMode::Screen13, filledSprite(55, 2, 0), 223, nullptr},
         {"nothing painted", ScreenMode::Screen13, Sprite::create(3, 4), 15, "DATA 0 , 0 , 0 "},

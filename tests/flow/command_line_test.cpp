@@ -1,9 +1,9 @@
 #include "flow/command_line.h"
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <set>
 #include <string>
@@ -137,9 +137,8 @@ std::set<std::string> optionsIn(const std::string& text)
 
 TEST(CommandLine, TheManualPageHasTheOptionsOfTheUsage)
 {
-    std::ifstream page(std::string(SPRITE_GOLDEN_DIR) + "/../../packaging/sprite-editor.1");
-    ASSERT_TRUE(page) << "no manual page";
-    const std::string manual{std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+    const std::string manual = test::fileBytes(std::string(SPRITE_GOLDEN_DIR) + "/../../packaging/sprite-editor.1");
+    ASSERT_FALSE(manual.empty()) << "no manual page";
     const std::set<std::string> expected = {"--convert", "--help", "--mode", "--scale", "--version"};
     EXPECT_EQ(optionsIn(usageText()), expected);
     EXPECT_EQ(optionsIn(manual), expected);

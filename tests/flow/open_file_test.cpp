@@ -28,11 +28,7 @@ using keys::kUp;
 // The frame the program shows once the script has run out and it waits for a key.
 Frame frameWhenWaiting(ScriptedDevice& device, Console& console, const std::function<int()>& run)
 {
-    try {
-        run();
-        ADD_FAILURE() << "the program ended instead of waiting";
-    } catch (const ScriptEnded&) {
-    }
+    EXPECT_EQ(test::runUntilItWaits(run), std::nullopt) << "the program ended instead of waiting";
     EXPECT_TRUE(device.scriptDone());
     return console.frame();
 }

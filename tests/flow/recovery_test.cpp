@@ -62,15 +62,7 @@ protected:
         keys({keys::kRight, keys::kRight});
         device.typeText("}[[[ ");
     }
-    int run()
-    {
-        try {
-            return runSpriteEditor(console);
-        } catch (const ScriptEnded&) {
-            ADD_FAILURE() << "the program was still waiting when the script ran out";
-            return -1;
-        }
-    }
+    std::optional<int> run() { return test::runUntilItWaits(console); }
     // The one recovery file in the working directory, or "" when there is not exactly one.
     std::string recovered()
     {
@@ -109,13 +101,7 @@ TEST_F(RecoveryTest, EndsFromOutsideKeepTheUnsavedSprite)
         for (const KeyString& key : c.before)
             caseDevice.type(key);
         caseDevice.hostEnds(c.end);
-        int status = -1;
-        try {
-            status = runSpriteEditor(caseConsole);
-        } catch (const ScriptEnded&) {
-            ADD_FAILURE() << "the program was still waiting when the script ran out";
-        }
-        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(test::runUntilItWaits(caseConsole), c.status);
         const auto names = recoveryFiles(each.path());
         ASSERT_EQ(names.size(), 1u);
         EXPECT_EQ(each.entries(), names);

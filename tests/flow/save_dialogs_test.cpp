@@ -3,6 +3,7 @@
 #include "editor/editor_fixture.h"
 #include "export/export_writer.h"
 #include "support/screen_text.h"
+#include "support/sprite_rows.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -37,12 +38,8 @@ protected:
         paint({{5, 0, 12}, {255, 40, 7}});
     }
 
-    void paint(const std::vector<std::vector<float>>& rows)
-    {
-        for (std::size_t y = 0; y < rows.size(); ++y)
-            for (std::size_t x = 0; x < rows[y].size(); ++x)
-                editor.session.sprite.setCell(static_cast<float>(x + 1), static_cast<float>(y + 1), rows[y][x]);
-    }
+    // The sprite's cells as the user would have painted them.
+    void paint(const test::CellRows& rows) { editor.session.sprite = test::spriteOf(rows); }
 
     std::string exported() const { return ExportWriter(editor.session.mode(), editor.session.sprite).text(); }
 
@@ -219,7 +216,7 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        paint({{static_cast<float>(&c - cases), 0, 12}}); // a change that no save has written
+        paint({{static_cast<int>(&c - cases), 0, 12}, {255, 40, 7}}); // a change that no save has written
         const std::vector<float> before = cells();
         EXPECT_EQ(quickSave(std::string(c.name) + "\r"), ResumeAt::GridPass);
         EXPECT_EQ(rowText(editor.console, 19), c.message);

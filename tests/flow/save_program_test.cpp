@@ -71,16 +71,8 @@ protected:
         keys({" "});
     }
 
-    // Runs the whole program; its exit status, or -1 if it waited after the script.
-    int run()
-    {
-        try {
-            return runSpriteEditor(console);
-        } catch (const ScriptEnded&) {
-            ADD_FAILURE() << "the program was still waiting when the script ran out";
-            return -1;
-        }
-    }
+    // Runs the whole program: its exit status, or nothing if it waited after the script.
+    std::optional<int> run() { return test::runUntilItWaits(console); }
 };
 
 TEST_F(SaveProgramTest, QuickSaveThenFinalSaveWriteBothFilesAndEndAtTheFinalScreen)

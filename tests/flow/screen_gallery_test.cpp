@@ -25,9 +25,6 @@ using keys::kEnter;
 using keys::kEsc;
 using keys::kRight;
 
-// Runs the program until it waits for a key that the script does not hold.
-void runUntilItWaits(Console& console) { EXPECT_THROW(runSpriteEditor(console), ScriptEnded); }
-
 // Menu key "1", past the title screen, a 4 x 3 sprite, and a few cells painted.
 void typeUpToAPaintedSprite(ScriptedDevice& device)
 {
@@ -39,7 +36,7 @@ TEST(ScreenGallery, ModeMenu)
 {
     ScriptedDevice device;
     Console console(device);
-    runUntilItWaits(console);
+    EXPECT_EQ(test::runUntilItWaits(console), std::nullopt);
     EXPECT_EQ(rowText(console, 1), " Select screen mode for sprite:");
     EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "mode_menu"));
 }
@@ -50,7 +47,7 @@ TEST(ScreenGallery, SaveQuestion)
     Console console(device);
     typeUpToAPaintedSprite(device);
     device.type(kEsc);
-    runUntilItWaits(console);
+    EXPECT_EQ(test::runUntilItWaits(console), std::nullopt);
     // The editing cursor stands in column 20.
     EXPECT_EQ(rowText(console, 18).substr(0, 19), "Save file? (y/n/c) ");
     EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "save_question"));
@@ -63,7 +60,7 @@ TEST(ScreenGallery, NameEntryAfterAFailedSave)
     Console console(device);
     typeUpToAPaintedSprite(device);
     device.type(kEsc).typeText("y\r").typeText("missing/pic1.bas\r");
-    runUntilItWaits(console);
+    EXPECT_EQ(test::runUntilItWaits(console), std::nullopt);
     EXPECT_EQ(rowText(console, 1), "Enter filename, or <none> to abort:");
     EXPECT_EQ(rowText(console, 3), "Path not found");
     EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "final_save_failed"));
@@ -80,7 +77,7 @@ TEST(ScreenGallery, FinalScreen)
         Console console(device);
         typeUpToAPaintedSprite(device);
         device.type(kEsc).typeText("y\r").typeText("pic1.bas\r");
-        runUntilItWaits(console);
+        EXPECT_EQ(test::runUntilItWaits(console), std::nullopt);
         EXPECT_EQ(rowText(console, 4), "pic1.bas saved to:");
         EXPECT_EQ(rowText(console, 5), "/tmp/sprite-gallery");
         EXPECT_TRUE(std::filesystem::exists("pic1.bas"));

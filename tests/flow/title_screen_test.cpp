@@ -1,8 +1,10 @@
 #include "console/console.h"
 #include "console/scripted_device.h"
+#include "flow/grid_size_chooser.h"
+#include "flow/mode_menu.h"
 #include "flow/pictures.h"
 #include "flow/run_sequence.h"
-#include "flow/screens.h"
+#include "flow/title_screen.h"
 #include "support/png_image.h"
 #include "support/screen_text.h"
 
@@ -30,7 +32,7 @@ struct ScriptedRun {
     ScriptedDevice device;
     Console console{device};
 
-    void run() { EXPECT_THROW(runSpriteEditor(console), ScriptEnded); }
+    void run() { EXPECT_EQ(test::runUntilItWaits(console), std::nullopt); }
     const Frame& frame() const { return console.frame(); }
 };
 

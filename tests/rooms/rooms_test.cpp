@@ -3,10 +3,11 @@
 // of its includes in quotes names a file of its own room or of a room that its row
 // allows.
 
+#include "support/file_bytes.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -122,12 +123,6 @@ std::vector<std::string> roomViolations(const std::vector<Room>& rooms,
     return violations;
 }
 
-std::string readText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 const char* const kFixtureTable = "Rooms:\n"
                                   "\n"
                                   "| level | folder | what | may use |\n"
@@ -165,13 +160,13 @@ TEST(Rooms, AnIncludeOutsideWhatTheTableAllowsIsFound)
 TEST(Rooms, EveryIncludeOfTheSourcesIsAllowedByTheTable)
 {
     const fs::path src = SPRITE_SOURCE_DIR;
-    const std::vector<Room> rooms = roomsTable(readText(src / "README.md"));
+    const std::vector<Room> rooms = roomsTable(test::fileBytes(src / "README.md"));
     ASSERT_GE(rooms.size(), 5u) << "the rooms table of src/README.md was not found";
     std::map<std::string, std::string> sources;
     for (const auto& entry : fs::recursive_directory_iterator(src)) {
         const std::string extension = entry.path().extension().string();
         if (entry.is_regular_file() && (extension == ".h" || extension == ".cpp"))
-            sources[entry.path().lexically_relative(src).generic_string()] = readText(entry.path());
+            sources[entry.path().lexically_relative(src).generic_string()] = test::fileBytes(entry.path());
     }
     ASSERT_FALSE(sources.empty());
     EXPECT_EQ(roomViolations(rooms, sources), std::vector<std::string>{});

@@ -1,12 +1,12 @@
 #include "soak/soak_files.h"
 
+#include "support/file_bytes.h"
 #include "support/recovery_name.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
-#include <iterator>
 #include <linux/fs.h>
 #include <stdexcept>
 #include <sys/file.h>
@@ -38,12 +38,6 @@ void writeFile(const std::string& name, const std::string& bytes)
     out << bytes;
     if (!out)
         throw std::runtime_error("soak: cannot write the fixture " + name);
-}
-
-std::string readFile(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string printed(int value) { return " " + std::to_string(value) + " "; }
@@ -144,7 +138,7 @@ DiskTree readDiskTree(const std::filesystem::path& root)
         } else if (std::filesystem::is_directory(status)) {
             entry.kind = EntryKind::Directory;
         } else if (std::filesystem::is_regular_file(status)) {
-            entry.bytes = readFile(item.path());
+            entry.bytes = test::fileBytes(item.path());
         } else {
             entry.bytes = "<not a regular file>";
         }

@@ -2,6 +2,7 @@
 
 #include "console/font_tables.h"
 #include "console/scripted_device.h"
+#include "flow/run_sequence.h"
 
 #include <cstdint>
 
@@ -72,6 +73,20 @@ char cellCharacter(const Console& console, int row, int column)
 std::string rowText(const Console& console, int row)
 {
     return rowText(console.frame(), console.geometry().cellHeightPx, row);
+}
+
+std::optional<int> runUntilItWaits(const std::function<int()>& program)
+{
+    try {
+        return program();
+    } catch (const ScriptEnded&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<int> runUntilItWaits(Console& console)
+{
+    return runUntilItWaits([&] { return runSpriteEditor(console); });
 }
 
 std::string programScreen(const std::function<void(Console&)>& body)

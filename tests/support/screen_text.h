@@ -3,6 +3,7 @@
 #include "console/console.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace sprite::test {
@@ -24,5 +25,11 @@ char cellCharacter(const Frame& frame, int cellHeightPx, int row, int column);
 // error stop's wait, and returns the 25 text rows of its last screen as one string of
 // 40 characters a row, so that a message wrapped over several rows reads whole.
 std::string programScreen(const std::function<void(Console&)>& body);
+
+// Runs a whole program on a scripted device: its exit status once it has ended, or
+// nothing when it waited for a key after the script had run out.
+std::optional<int> runUntilItWaits(const std::function<int()>& program);
+// The same for the program from its mode menu.
+std::optional<int> runUntilItWaits(Console& console);
 
 } // namespace sprite::test

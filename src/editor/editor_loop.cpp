@@ -1,5 +1,7 @@
+#include "editor/editor_loop.h"
+
 #include "console/console.h"
-#include "editor/editor.h"
+#include "editor/editor_geometry.h"
 #include "editor/editor_screen.h"
 
 namespace sprite {
@@ -22,9 +24,9 @@ void changeColour(Console& console, EditorState& state, float step)
 void moveCursor(Console& console, EditorState& state, float cellsRight, float cellsDown)
 {
     eraseCursor(console, state);
-    state.cursorPixelX += 5 * cellsRight;
+    state.cursorPixelX += kCellPitchPx * cellsRight;
     state.cursorCellX += cellsRight;
-    state.cursorPixelY += 5 * cellsDown;
+    state.cursorPixelY += kCellPitchPx * cellsDown;
     state.cursorCellY += cellsDown;
 }
 
@@ -48,8 +50,8 @@ void paintCells(Console& console, EditorSession& session, const Sprite& cells)
         for (float x = 1; x <= cells.width; ++x) {
             session.state.cursorCellX = x;
             session.state.cursorCellY = y;
-            session.state.cursorPixelX = 5 * (x - 1);
-            session.state.cursorPixelY = 5 * (y - 1);
+            session.state.cursorPixelX = kCellPitchPx * (x - 1);
+            session.state.cursorPixelY = kCellPitchPx * (y - 1);
             session.state.currentColour = cells.cell(x, y);
             paint(console, session);
         }

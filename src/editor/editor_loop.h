@@ -16,15 +16,9 @@ enum class ResumeAt {
 // editor leaves to the run: the save question (Esc) or a quick save ("s").
 enum class PassResult { Next, SaveQuestion, QuickSave };
 
-// The set-up drawing, done once: clears the screen, palette strip, help lines, preview
-// and swatch frames. The banners' corner (x 260 to 311, y 0 to 11) is left empty for the
-// run sequence to draw in before editing starts.
-void setUpEditor(Console& console, EditorSession& session);
 // Paints a sprite's cells into the set-up screen, the session's sprite and the preview,
 // each as the paint command would; the cursor and colour are left as they were.
 void paintCells(Console& console, EditorSession& session, const Sprite& cells);
-// The grid frame and lines, drawn at the start of every grid pass.
-void drawGrid(Console& console, const EditorSession& session);
 // One pass: clamps, redraws status line, cursor, marker and swatch, polls one key and
 // carries out its command. Esc and "s" are returned for the caller to hand over.
 PassResult editPass(Console& console, EditorSession& session);
