@@ -1,4 +1,5 @@
 #include "console/console.h"
+#include "console/host/process.h"
 #include "console/sdl/sdl_device.h"
 #include "flow/command_line.h"
 #include "flow/run_sequence.h"
@@ -40,6 +41,7 @@ int runWindow(const sprite::LoadedFile* file)
 int main(int argc, char** argv)
 {
     using Action = sprite::CommandLine::Action;
+    sprite::host::keepRunningOnWriteFaults();
     try {
         const sprite::CommandLine command = sprite::parseCommandLine(argc, argv);
         switch (command.action) {

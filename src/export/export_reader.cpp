@@ -1,5 +1,7 @@
 #include "export/export_reader.h"
 
+#include "console/message_quoting.h"
+
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -29,8 +31,8 @@ std::string_view trimmed(std::string_view text)
 std::string shown(std::string_view token)
 {
     if (token.size() <= kShownTokenLength)
-        return "\"" + std::string(token) + "\"";
-    return "\"" + std::string(token.substr(0, kShownTokenLength)) + "...\"";
+        return quotedForMessage(token, Quotes::Always);
+    return quotedForMessage(std::string(token.substr(0, kShownTokenLength)) + "...", Quotes::Always);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
@@ -172,7 +174,7 @@ std::optional<FileRefusal> Reader::readScreen(int line, std::string_view rest)
     else if (number == 12)
         m_mode = ScreenMode::Screen12;
     else
-        return FileRefusal{line, "SCREEN " + std::string(argument.substr(0, kShownTokenLength)) +
+        return FileRefusal{line, "SCREEN " + quotedForMessage(argument.substr(0, kShownTokenLength), Quotes::IfNeeded) +
                                      " is not a mode of this program; it must be SCREEN 13 or SCREEN 12"};
     m_screenLine = line;
     return std::nullopt;
@@ -220,8 +222,8 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     const std::optional<int> height = wholeNumber(heightText);
     if (!width || !height || *width < kMinSpriteSide || *width > kMaxSpriteWidth || *height < kMinSpriteSide ||
         *height > kMaxSpriteHeight)
-        return FileRefusal{line, "the size " + std::string(widthText.substr(0, kShownTokenLength)) + " x " +
-                                     std::string(heightText.substr(0, kShownTokenLength)) +
+        return FileRefusal{line, "the size " + quotedForMessage(widthText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+                                     " x " + quotedForMessage(heightText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
                                      " is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"};
     m_dimLine = line;
     m_width = *width;
@@ -280,7 +282,7 @@ SpriteFileResult Reader::finish(int lastLine)
 
 std::string describeRefusal(std::string_view fileName, const FileRefusal& refusal)
 {
-    std::string text(fileName);
+    std::string text = quotedForMessage(fileName, Quotes::IfNeeded);
     if (refusal.line > 0)
         text += ":" + std::to_string(refusal.line);
     return text + ": " + refusal.reason;

@@ -2,6 +2,7 @@
 
 #include "console/file_errors.h"
 #include "console/host/new_file.h"
+#include "console/message_quoting.h"
 #include "console/host/process.h"
 #include "console/run_time_error.h"
 #include "export/export_writer.h"
@@ -82,7 +83,7 @@ void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite)
     const RecoveryOutcome outcome = writeRecoveryFile(mode, sprite, std::time(nullptr));
     if (outcome.path)
         std::fprintf(stderr, "sprite-editor: the sprite had changes that no save had written; they are in %s\n",
-                     outcome.path->c_str());
+                     quotedForMessage(*outcome.path, Quotes::IfNeeded).c_str());
     else
         std::fprintf(stderr,
                      "sprite-editor: the sprite had changes that no save had written, and they could not be kept: %s\n",

@@ -1,5 +1,6 @@
 #include "flow/command_line.h"
 
+#include "console/message_quoting.h"
 #include "export/png_picture.h"
 
 #include <getopt.h>
@@ -54,7 +55,7 @@ bool parseScale(std::string_view text, int& scale)
     return true;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) { return quotedForMessage(text, Quotes::Always); }
 
 // What the options say, and the names that follow them.
 struct Options {

@@ -1,6 +1,7 @@
 #include "flow/sprite_files.h"
 
 #include "console/host/read_file.h"
+#include "console/message_quoting.h"
 #include "console/output_files.h"
 #include "console/run_time_error.h"
 #include "export/export_writer.h"
@@ -61,7 +62,7 @@ int runConversion(const Conversion& conversion, std::ostream& errors)
         files.write(kChannel, bytes);
         files.close(kChannel);
     } catch (const RunTimeError& error) {
-        errors << conversion.out << ": cannot be written: " << error.what() << '\n';
+        errors << quotedForMessage(conversion.out, Quotes::IfNeeded) << ": cannot be written: " << error.what() << '\n';
         return kExitCannotWrite;
     }
     return 0;

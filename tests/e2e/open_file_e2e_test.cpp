@@ -75,7 +75,7 @@ TEST(OpenFileE2e, APaintedFileOpensWithItsCellsAndAQuickSaveWritesTheSameBytes)
     ASSERT_TRUE(expected.at(240, 169) == vgaColour(40));
     ASSERT_TRUE(expected.at(238, 171) == vgaColour(200));
 
-    XSession session(SessionOptions{{}, {"painted.bas"}, {{"painted.bas", painted}}});
+    XSession session(SessionOptions{.arguments = {"painted.bas"}, .files = {{"painted.bas", painted}}});
     ASSERT_TRUE(session.waitForFrame(
         320, 200, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_file_painted"));
 
@@ -113,7 +113,7 @@ TEST(OpenFileE2e, AFileOfThe16ColourModeOpensInThatMode)
     ASSERT_EQ(expected.width, 640);
     ASSERT_TRUE(expected.at(33, 28) == vgaColour(12));
 
-    XSession session(SessionOptions{{}, {"painted12.bas"}, {{"painted12.bas", painted}}});
+    XSession session(SessionOptions{.arguments = {"painted12.bas"}, .files = {{"painted12.bas", painted}}});
     ASSERT_TRUE(session.waitForFrame(
         640, 480, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_file_screen12"));
 }
@@ -124,7 +124,7 @@ TEST(OpenFileE2e, APictureShowsTheModeMenuFirst)
     const RgbImage expected = expectedScreen(std::get<Picture>(sprite::readPng(picture)), {"2"});
     ASSERT_EQ(expected.width, 640);
 
-    XSession session(SessionOptions{{}, {"hero.PNG"}, {{"hero.PNG", picture}}});
+    XSession session(SessionOptions{.arguments = {"hero.PNG"}, .files = {{"hero.PNG", picture}}});
     ASSERT_TRUE(session.waitForFrame(
         320, 200,
         [](const RgbImage& frame) { return textMismatch(frame, 1, 2, "Select screen mode for sprite:", 15, 0, 8); },

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -168,7 +169,21 @@ std::string fileText(const std::filesystem::path& path)
 
 } // namespace
 
-WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const WorkFiles& files)
+namespace {
+
+void setLimits(const std::vector<std::pair<int, unsigned long long>>& limits)
+{
+    for (const auto& [resource, value] : limits) {
+        const rlimit limit{static_cast<rlim_t>(value), static_cast<rlim_t>(value)};
+        if (setrlimit(resource, &limit) != 0)
+            _exit(126);
+    }
+}
+
+} // namespace
+
+WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const WorkFiles& files,
+                               const std::vector<std::pair<int, unsigned long long>>& limits)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
@@ -192,6 +207,7 @@ WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const 
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(errors, STDERR_FILENO);
+        setLimits(limits);
         execProgram(arguments);
     }
 
@@ -216,6 +232,9 @@ WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const 
 
     run.out = fileText(outPath);
     run.errors = fileText(errorsPath);
+    for (const auto& entry : std::filesystem::directory_iterator(workDir))
+        run.filesLeft.push_back(entry.path().filename().string());
+    std::sort(run.filesLeft.begin(), run.filesLeft.end());
     std::error_code ignored;
     std::filesystem::remove_all(workDir, ignored);
     std::filesystem::remove(outPath, ignored);
@@ -350,9 +369,20 @@ void XSession::start(const SessionOptions& options)
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
+        if (options.outputToClosedPipe) {
+            int ends[2];
+            if (pipe(ends) != 0) {
+                _exit(126);
+            }
+            dup2(ends[1], STDOUT_FILENO);
+            dup2(ends[1], STDERR_FILENO);
+            close(ends[0]);
+            close(ends[1]);
+        }
         for (const std::string& variable : options.environment) {
             putenv(const_cast<char*>(variable.c_str()));
         }
+        setLimits(options.limits);
         execProgram(options.arguments);
     }
 }
@@ -708,9 +738,23 @@ PrivateXServer::PrivateXServer()
 
 PrivateXServer::~PrivateXServer() { end(); }
 
+void PrivateXServer::freeze()
+{
+    if (m_pid > 0)
+        kill(m_pid, SIGSTOP);
+}
+
+void PrivateXServer::thaw()
+{
+    if (m_pid > 0)
+        kill(m_pid, SIGCONT);
+}
+
 void PrivateXServer::end()
 {
     if (m_pid > 0) {
+        // A stopped server would hold the signal until it went on.
+        kill(m_pid, SIGCONT);
         kill(m_pid, SIGTERM);
         int status = 0;
         waitpid(m_pid, &status, 0);

@@ -32,10 +32,14 @@ using WorkFiles = std::vector<std::pair<std::string, std::string>>;
 struct SessionOptions {
     // Extra environment variables for the program, as NAME=value. DISPLAY=... names the
     // X display for the program and for the session itself.
-    std::vector<std::string> environment;
+    std::vector<std::string> environment{};
     // The program's command-line arguments.
-    std::vector<std::string> arguments;
-    WorkFiles files;
+    std::vector<std::string> arguments{};
+    WorkFiles files{};
+    // Resource limits of the program (RLIMIT_FSIZE, RLIMIT_AS...), set as prlimit sets them.
+    std::vector<std::pair<int, unsigned long long>> limits{};
+    // Standard output and standard error go to a pipe whose reader has gone.
+    bool outputToClosedPipe = false;
 };
 
 // The real program running in the X server named by DISPLAY, with a fresh temporary
@@ -126,11 +130,13 @@ struct WindowlessRun {
     std::string out;     // what it wrote to standard output
     std::string errors;  // and to standard error
     int windowsMade = 0; // windows that any program made on the X server during the run
+    std::vector<std::string> filesLeft; // the names in the working directory afterwards, sorted
 };
 
 // Runs the real program with the arguments to its end, in a fresh working directory
 // holding the files, while watching the X server for new windows.
-WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const WorkFiles& files = {});
+WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const WorkFiles& files = {},
+                               const std::vector<std::pair<int, unsigned long long>>& limits = {});
 
 // Polls condition every few milliseconds until it holds or timeout passes.
 bool pollUntil(const std::function<bool()>& condition, milliseconds timeout = kE2eTimeout);
@@ -170,6 +176,10 @@ public:
     const std::string& display() const { return m_display; }
     // Ends the server, as when the machine's display goes away.
     void end();
+    // Stops the server (SIGSTOP) and lets it go on again, as a hung compositor or a
+    // stalled forwarded connection holds every client's requests.
+    void freeze();
+    void thaw();
 
 private:
     pid_t m_pid = -1;

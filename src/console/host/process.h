@@ -15,4 +15,10 @@ long processId();
 // Whether a process of that number runs on this machine (this user's or another's).
 bool processRuns(long processId);
 
+// From now on a write beyond the file-size limit, or to a pipe whose reader has gone,
+// fails with an error that the writer reports ("Disk full", a device error) instead of
+// ending the process with a signal: a sprite must outlive a full quota and a closed
+// terminal. Programs that the process starts get the default actions back.
+void keepRunningOnWriteFaults();
+
 } // namespace sprite::host

@@ -1,6 +1,7 @@
 #include "console/sdl/sdl_device.h"
 
 #include "console/host/end_signals.h"
+#include "console/message_quoting.h"
 #include "console/sdl/key_mapping.h"
 #include "console/sdl/x11_connection.h"
 
@@ -67,7 +68,7 @@ std::string noWindowReason()
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const std::string sdlReason = SDL_GetError();
     if (display != nullptr && *display != '\0')
-        return std::string("the display ") + display + " does not answer (" + sdlReason + ")";
+        return "the display " + quotedForMessage(display, Quotes::IfNeeded) + " does not answer (" + sdlReason + ")";
     if (wayland == nullptr || *wayland == '\0')
         return "no display is set (DISPLAY is empty)";
     return sdlReason;

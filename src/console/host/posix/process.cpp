@@ -25,4 +25,10 @@ bool processRuns(long processId)
     return ::kill(static_cast<pid_t>(processId), 0) == 0 || errno == EPERM;
 }
 
+void keepRunningOnWriteFaults()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
 } // namespace sprite::host

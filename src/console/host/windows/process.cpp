@@ -34,4 +34,7 @@ bool processRuns(long processId)
     return WaitForSingleObject(process.get(), 0) == WAIT_TIMEOUT;
 }
 
+// Windows reports both faults as errors of the write itself.
+void keepRunningOnWriteFaults() {}
+
 } // namespace sprite::host

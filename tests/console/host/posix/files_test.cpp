@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <csignal>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -100,6 +101,21 @@ TEST(CommandRunnerTest, CapturesOutputAndErrorAndReportsAProgramThatCannotStart)
     auto missing = runCaptured({"/nonexistent/interpreter"});
     ASSERT_FALSE(missing);
     EXPECT_NE(missing.error(), HostError::OutOfMemory);
+}
+
+// The program ignores the two signals of a failed write; a pipeline that the command
+// interpreter runs still needs them to end its writers.
+TEST(CommandRunnerTest, TheInterpreterGetsTheSignalsThatTheProgramIgnores)
+{
+    keepRunningOnWriteFaults();
+    auto output = runCaptured({"/bin/sh", "-c", "yes | head -n 1; grep SigIgn /proc/self/status"});
+    ASSERT_TRUE(output);
+    const std::size_t mask = output->find("SigIgn:");
+    ASSERT_NE(mask, std::string::npos) << *output;
+    const unsigned long long ignored = std::stoull(output->substr(mask + 7), nullptr, 16);
+    EXPECT_EQ(ignored & (1ull << (SIGPIPE - 1)), 0u) << *output;
+    EXPECT_EQ(ignored & (1ull << (SIGXFSZ - 1)), 0u) << *output;
+    EXPECT_EQ(output->substr(0, 2), "y\n");
 }
 
 } // namespace

@@ -1,0 +1,159 @@
+// What the host can do to the real program besides a signal or a lost display: limits,
+// a terminal that is gone, names and files built to drive a terminal. Each must leave
+// the sprite kept and the documented status and words.
+
+#include "e2e/screen_check.h"
+#include "e2e/x_session.h"
+#include "support/recovery_name.h"
+#include "support/temporary_directory.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sprite::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 2 x 2 sprite whose top-left cell holds colour 1, as the program exports it: more
+// bytes than the file-size limit below lets a file have.
+constexpr std::string_view kRecoveredStart = "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
+constexpr unsigned long long kSmallFileLimit = 100;
+
+auto textAt(int row, int column, std::string text, int colour)
+{
+    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
+}
+
+// Mode 1, the title screen, a 2 x 2 grid, colour 1 painted at (1, 1) and the cursor
+// moved on, so that the status line shows the paint has been taken.
+::testing::AssertionResult paintOneCell(XSession& session)
+{
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Select screen mode for sprite:", 15), "hf_menu");
+        !shown)
+        return shown;
+    session.type("1");
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Use the arrow keys to change the", 7), "hf_title");
+        !shown)
+        return shown;
+    session.type("x");
+    session.key({"Return"});
+    if (auto shown = session.waitForFrame(320, 200, textAt(1, 1, "Color: 0 - Pos: 1 , 1 ", 15), "hf_editor"); !shown)
+        return shown;
+    session.type("] ");
+    session.key({"Right"});
+    return session.waitForFrame(320, 200, textAt(1, 1, "Color: 1 - Pos: 2 , 1 ", 15), "hf_painted");
+}
+
+std::vector<std::string> namesIn(const fs::path& directory)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The one recovery file in the directory, or "".
+std::string recoveredBytes(const fs::path& directory)
+{
+    std::string bytes;
+    int found = 0;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        if (isRecoveryFileName(entry.path().filename().string())) {
+            ++found;
+            bytes = fileBytes(entry.path());
+        }
+    }
+    return found == 1 ? bytes : "";
+}
+
+constexpr std::string_view kSmallSprite = "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
+
+// A file-size limit below the sprite's size: the write fails as a full disk does, and
+// neither the conversion's target nor a temporary file is left.
+TEST(HostFaultsE2e, AFileSizeLimitIsADiskFullForAConversion)
+{
+    const WindowlessRun run = runWithoutWindow({"--convert", "in.bas", "out.bas"}, {{"in.bas", std::string(kSmallSprite)}},
+                                               {{RLIMIT_FSIZE, kSmallFileLimit}});
+    EXPECT_EQ(run.status, 1) << run.errors;
+    EXPECT_EQ(run.errors, "out.bas: cannot be written: Disk full\n");
+    EXPECT_EQ(run.filesLeft, std::vector<std::string>{"in.bas"});
+}
+
+TEST(HostFaultsE2e, AFileSizeLimitIsADiskFullForAQuickSaveAndTheEditorGoesOn)
+{
+    SessionOptions options;
+    options.limits = {{RLIMIT_FSIZE, kSmallFileLimit}};
+    XSession session(options);
+    ASSERT_TRUE(paintOneCell(session));
+    session.type("s");
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Filename: ", 15), "hf_quick_name"));
+    session.type("big.bas");
+    session.key({"Return"});
+    ASSERT_TRUE(session.waitForFrame(320, 200, textAt(19, 1, "Disk full", 15), "hf_disk_full"));
+    EXPECT_TRUE(session.running());
+    EXPECT_TRUE(fs::is_empty(session.workDir())) << namesIn(session.workDir()).front();
+    // The sprite is still there to be painted on.
+    session.type(" ");
+    EXPECT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Color: 1 - Pos: 2 , 1 ", 15), "hf_after_full"));
+}
+
+// Standard error a pipe without a reader: the message about the recovery file cannot be
+// read by anyone, but the status stays the signal's.
+TEST(HostFaultsE2e, AClosedStandardErrorLeavesTheSignalsStatus)
+{
+    SessionOptions options;
+    options.outputToClosedPipe = true;
+    XSession session(options);
+    ASSERT_TRUE(paintOneCell(session));
+    kill(session.pid(), SIGTERM);
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
+}
+
+// Nothing from a name on the command line or from inside a file reaches the terminal as
+// it is: escape sequences and line ends come out quoted.
+TEST(HostFaultsE2e, NamesAndFileContentReachTheTerminalQuoted)
+{
+    const std::string hostile = "x\x1b[2J\x1b]0;owned\a.bas";
+    const std::string quotedHostile = "'x'$'\\033''[2J'$'\\033'']0;owned'$'\\a''.bas'";
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        WorkFiles files;
+        std::string expected;
+    } cases[] = {
+        {"a file that is not there", {hostile}, {}, quotedHostile + ": cannot be read: "},
+        {"a name that forges a line",
+         {"--convert", "in.bas", "a\nsprite-editor: b.bas"},
+         {{"in.bas", std::string(kSmallSprite)}},
+         "'a'$'\\n''sprite-editor: b.bas': cannot be written: "},
+        {"a C1 control inside a file",
+         {"in.bas"},
+         {{"in.bas", "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , \xc2\x9b" "2J \r\nDATA 0 , 0 \r\n"}},
+         "in.bas:3: the value $'\\302\\233''2J' is not a whole number from 0 to 255"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const WindowlessRun run = runWithoutWindow(c.arguments, c.files);
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.errors.find(c.expected), std::string::npos) << run.errors;
+        for (char byte : run.errors) {
+            const auto value = static_cast<unsigned char>(byte);
+            EXPECT_TRUE(value == '\n' || (value >= 0x20 && value < 0x7F)) << run.errors;
+        }
+        EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    }
+}
+
+} // namespace
+} // namespace sprite::test
