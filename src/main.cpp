@@ -2,12 +2,14 @@
 #include "console/host/process.h"
 #include "console/sdl/sdl_device.h"
 #include "flow/command_line.h"
+#include "flow/recovery_guard.h"
 #include "flow/run_sequence.h"
 #include "flow/small_icon.h"
 #include "flow/sprite_files.h"
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <iostream>
 
 namespace {
@@ -30,10 +32,14 @@ int printed(const std::string& text)
 
 int runWindow(const sprite::LoadedFile* file)
 {
+    // The guard outlives the window, whose shutdown may wait on a display that no longer
+    // answers.
+    sprite::SpriteSnapshot snapshot;
+    const sprite::RecoveryGuard guard(snapshot);
     const sprite::ModeGeometry first = sprite::geometryOf(file ? sprite::startModeFor(*file) : sprite::kStartMode);
     sprite::SdlDevice device(windowIdentity(), first.widthPx, first.heightPx);
     sprite::Console console(device);
-    return file ? sprite::runSpriteEditor(console, *file) : sprite::runSpriteEditor(console);
+    return file ? sprite::runSpriteEditor(console, *file, &snapshot) : sprite::runSpriteEditor(console, &snapshot);
 }
 
 } // namespace
@@ -63,6 +69,9 @@ int main(int argc, char** argv)
         case Action::RunEditor: break;
         }
         return runWindow(nullptr);
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "sprite-editor: out of memory\n");
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "sprite-editor: %s\n", e.what());
         return 1;

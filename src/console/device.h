@@ -5,6 +5,7 @@
 #include "console/key_string.h"
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace sprite {
@@ -16,6 +17,14 @@ struct HostEvents {
     std::vector<KeyString> keys;
     bool closeRequested = false;
     HostEnd end = HostEnd::None;
+};
+
+// Thrown by a device that can no longer show frames: the memory for a frame, a texture or
+// the window's surface could not be had, or the window could not be drawn. The run
+// cannot go on blind; whoever owns unsaved work keeps it and lets the failure end the
+// program.
+struct DeviceFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
 };
 
 // The screen, keyboard and clock behind a Console. The console does all drawing in

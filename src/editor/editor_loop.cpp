@@ -102,9 +102,12 @@ PassResult runEditor(Console& console, EditorSession& session, ResumeAt from)
     const ScopedCloseAction closeAsksToSave(console, CloseAction::PressEsc);
     if (from == ResumeAt::GridPass)
         drawGrid(console, session);
-    for (;;)
-        if (const PassResult result = editPass(console, session); result != PassResult::Next)
+    for (;;) {
+        const PassResult result = editPass(console, session);
+        session.leaveSnapshot();
+        if (result != PassResult::Next)
             return result;
+    }
 }
 
 } // namespace sprite

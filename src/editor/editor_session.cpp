@@ -10,4 +10,23 @@ EditorSession::EditorSession(ScreenMode mode, GridSize size)
 {
 }
 
+void EditorSession::markWritten()
+{
+    m_writtenCells = sprite.cells;
+    if (m_snapshot)
+        m_snapshot->written(sprite);
+}
+
+void EditorSession::leaveSnapshotsIn(SpriteSnapshot& snapshot)
+{
+    m_snapshot = &snapshot;
+    snapshot.start(m_mode, sprite, m_writtenCells);
+}
+
+void EditorSession::leaveSnapshot() const
+{
+    if (m_snapshot)
+        m_snapshot->edited(sprite);
+}
+
 } // namespace sprite

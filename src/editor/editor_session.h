@@ -3,6 +3,7 @@
 #include "console/screen_mode.h"
 #include "editor/editor_state.h"
 #include "editor/sprite.h"
+#include "editor/sprite_snapshot.h"
 
 #include <vector>
 
@@ -22,7 +23,12 @@ public:
     // cells last marked written, at first the empty sprite.
     bool unsavedChanges() const { return sprite.cells != m_writtenCells; }
     // The sprite as it is now is in a file: a save wrote it, or it was opened from one.
-    void markWritten() { m_writtenCells = sprite.cells; }
+    void markWritten();
+
+    // From now on the session copies its sprite into the snapshot after each edit and
+    // each save, for the thread that keeps it when this one cannot.
+    void leaveSnapshotsIn(SpriteSnapshot& snapshot);
+    void leaveSnapshot() const;
 
     Sprite sprite;
     EditorState state;
@@ -31,6 +37,7 @@ private:
     ScreenMode m_mode;
     float m_maxColour;
     std::vector<float> m_writtenCells;
+    SpriteSnapshot* m_snapshot = nullptr;
 };
 
 } // namespace sprite

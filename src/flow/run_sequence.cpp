@@ -11,6 +11,7 @@
 #include "flow/save_dialogs.h"
 #include "flow/title_screen.h"
 
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,15 +48,22 @@ std::optional<std::string> editUntilTheEnd(Console& console, EditorSession& sess
 
 // The editor, whose sprite outlives every end that the user did not choose: a hang-up, a
 // request to terminate, the loss of the display, an interrupt while a question waits, a
-// break at a line entry and a run-time error stop. Each of them first writes the
-// changes that no save has written to a recovery file; then the end goes on as before,
-// the break and the error stop with their screens. The deliberate ends (no save wanted,
+// break at a line entry, a run-time error stop, a window that can no longer be drawn and
+// memory that ran out. Each of them first writes the changes that no save has written to
+// a recovery file; then the end goes on as before, the break and the error stop with
+// their screens. The deliberate ends (no save wanted,
 // an empty final name) return and keep nothing.
-std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession& session)
+std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession& session, SpriteSnapshot* snapshot)
 {
     const auto keep = [&] {
-        if (session.unsavedChanges())
-            keepUnsavedSprite(session.mode(), session.sprite);
+        const auto keepNow = [&] {
+            if (session.unsavedChanges())
+                keepUnsavedSprite(session.mode(), session.sprite);
+        };
+        if (snapshot)
+            snapshot->keepOnce(keepNow);
+        else
+            keepNow();
     };
     try {
         return editUntilTheEnd(console, session);
@@ -68,6 +76,12 @@ std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession&
     } catch (const RunTimeError&) {
         keep();
         throw;
+    } catch (const DeviceFailure&) {
+        keep();
+        throw;
+    } catch (const std::bad_alloc&) {
+        keep();
+        throw;
     }
 }
 
@@ -75,7 +89,7 @@ std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession&
 // in after the set-up, before the first grid pass; they are in a file already, so only
 // what the user changes afterwards is unsaved.
 void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictures& pictures,
-                   const Sprite* openedCells)
+                   const Sprite* openedCells, SpriteSnapshot* snapshot)
 {
     EditorSession session(mode, size);
     setUpEditor(console, session);
@@ -87,14 +101,16 @@ void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictu
         session.markWritten();
     }
 
-    if (const std::optional<std::string> fileName = editKeepingTheSprite(console, session))
+    if (snapshot)
+        session.leaveSnapshotsIn(*snapshot);
+    if (const std::optional<std::string> fileName = editKeepingTheSprite(console, session, snapshot))
         showFinalScreen(console, *fileName);
     console.endProgram();
 }
 
 } // namespace
 
-int runSpriteEditor(Console& console)
+int runSpriteEditor(Console& console, SpriteSnapshot* snapshot)
 {
     console.setModuleName(kModuleName);
     return runProgram(console, [&] {
@@ -105,7 +121,7 @@ int runSpriteEditor(Console& console)
         drawTitlePicture(console, pictures);
         showTitleScreen(console);
 
-        runFromEditor(console, mode, runGridSizeChooser(console), pictures, nullptr);
+        runFromEditor(console, mode, runGridSizeChooser(console), pictures, nullptr, snapshot);
     });
 }
 
@@ -115,7 +131,7 @@ ScreenMode startModeFor(const LoadedFile& file)
     return sprite ? sprite->mode : kStartMode;
 }
 
-int runSpriteEditor(Console& console, const LoadedFile& file)
+int runSpriteEditor(Console& console, const LoadedFile& file, SpriteSnapshot* snapshot)
 {
     console.setModuleName(kModuleName);
     return runProgram(console, [&] {
@@ -124,7 +140,8 @@ int runSpriteEditor(Console& console, const LoadedFile& file)
         const SpriteFile opened = spriteInMode(file, mode);
 
         const Pictures pictures = loadPictures();
-        runFromEditor(console, mode, GridSize{opened.sprite.width, opened.sprite.height}, pictures, &opened.sprite);
+        runFromEditor(console, mode, GridSize{opened.sprite.width, opened.sprite.height}, pictures, &opened.sprite,
+                      snapshot);
     });
 }
 

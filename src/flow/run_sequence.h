@@ -6,17 +6,20 @@
 namespace sprite {
 
 class Console;
+class SpriteSnapshot;
 
 // The mode the display is in when the mode menu shows; the window opens sized for it.
 inline constexpr ScreenMode kStartMode = ScreenMode::Screen13;
 
 // The whole program from the mode menu to its end; returns the process exit status.
-int runSpriteEditor(Console& console);
+// With a snapshot the editor leaves a copy of its sprite there after every change, for
+// a RecoveryGuard (flow/recovery_guard.h); whoever keeps the sprite first keeps it.
+int runSpriteEditor(Console& console, SpriteSnapshot* snapshot = nullptr);
 
 // The program with a file opened from the command line: the title screen and the
 // grid-size chooser are skipped and the editor starts with the file's cells painted in.
 // A picture asks for the mode at the mode menu first; a BASIC file names its own.
-int runSpriteEditor(Console& console, const LoadedFile& file);
+int runSpriteEditor(Console& console, const LoadedFile& file, SpriteSnapshot* snapshot = nullptr);
 // The mode the display starts in for that file.
 ScreenMode startModeFor(const LoadedFile& file);
 

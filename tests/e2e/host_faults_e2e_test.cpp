@@ -120,6 +120,63 @@ TEST(HostFaultsE2e, AClosedStandardErrorLeavesTheSignalsStatus)
     EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
 }
 
+// The address space the process has mapped, in bytes.
+unsigned long long addressSpaceOf(pid_t pid)
+{
+    const std::string status = fileBytes("/proc/" + std::to_string(pid) + "/status");
+    const std::size_t at = status.find("VmSize:");
+    return at == std::string::npos ? 0 : std::stoull(status.substr(at + 7)) * 1024;
+}
+
+// The window grows while memory is tight: its new surface cannot be had. The program
+// must not go on taking keys for a window that shows nothing new: it says why it ends,
+// keeps the sprite and ends with 1.
+TEST(HostFaultsE2e, AWindowSurfaceThatCannotBeAllocatedEndsTheRunAndKeepsTheSprite)
+{
+    XSession session;
+    ASSERT_TRUE(paintOneCell(session));
+    const unsigned long long mapped = addressSpaceOf(session.pid());
+    ASSERT_GT(mapped, 0u);
+    // Room for the recovery file's few kilobytes, none for a 1280 x 1024 surface of 5 MB.
+    const rlimit limit{static_cast<rlim_t>(mapped + (1u << 20)), static_cast<rlim_t>(mapped + (1u << 20))};
+    ASSERT_EQ(prlimit(session.pid(), RLIMIT_AS, &limit, nullptr), 0);
+    session.resizeWindow(1280, 1024);
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running with a window it cannot draw";
+    EXPECT_EQ(*status, 1);
+    EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
+    EXPECT_NE(session.output().find("sprite-editor: cannot show the picture"), std::string::npos) << session.output();
+}
+
+// A display that stops answering holds the program inside its calls to it. A request
+// to terminate must still keep the sprite within two seconds and end the process
+// within three: a shutdown sends SIGKILL soon after. Frozen while keys stream in (the
+// program is inside a frame's round trip) or frozen while idle (the signal is taken at
+// once, and the end must not wait on the window's taking down).
+TEST(HostFaultsE2e, AFrozenDisplayCannotHoldASignalOrTheSprite)
+{
+    for (const bool keysStreaming : {true, false}) {
+        SCOPED_TRACE(keysStreaming ? "frozen while keys stream in" : "frozen while idle");
+        PrivateXServer server;
+        SessionOptions options;
+        options.environment = {"DISPLAY=" + server.display()};
+        XSession session(options);
+        ASSERT_TRUE(paintOneCell(session));
+        if (keysStreaming)
+            session.burst("bracketright", 400);
+        server.freeze();
+        kill(session.pid(), SIGTERM);
+        const bool kept = pollUntil([&] { return !recoveredBytes(session.workDir()).empty(); }, milliseconds(2000));
+        const auto status = session.waitForExit(milliseconds(1500));
+        server.thaw();
+        EXPECT_TRUE(kept) << "no recovery file 2 s after the signal";
+        ASSERT_TRUE(status.has_value()) << "still running 3 s after the signal";
+        EXPECT_EQ(*status, 128 + SIGTERM);
+        EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
+        EXPECT_NE(session.output().find("they are in "), std::string::npos) << session.output();
+    }
+}
+
 // Nothing from a name on the command line or from inside a file reaches the terminal as
 // it is: escape sequences and line ends come out quoted.
 TEST(HostFaultsE2e, NamesAndFileContentReachTheTerminalQuoted)

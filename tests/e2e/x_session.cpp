@@ -481,6 +481,18 @@ void XSession::key(std::initializer_list<std::string_view> keyNames)
     }
 }
 
+void XSession::burst(std::string_view keyName, int count)
+{
+    focus();
+    std::vector<std::string> arguments = tool({"xdotool", "key", "--delay", "0"});
+    for (int i = 0; i < count; ++i) {
+        arguments.emplace_back(keyName);
+    }
+    if (runTool(arguments) != 0) {
+        throw std::runtime_error("failed: " + quoted(arguments));
+    }
+}
+
 void XSession::type(std::string_view text)
 {
     focus();
@@ -622,6 +634,12 @@ void XSession::requestClose()
 void XSession::destroyWindow()
 {
     XDestroyWindow(m_display, m_window);
+    XSync(m_display, False);
+}
+
+void XSession::resizeWindow(int widthPx, int heightPx)
+{
+    XResizeWindow(m_display, m_window, static_cast<unsigned>(widthPx), static_cast<unsigned>(heightPx));
     XSync(m_display, False);
 }
 

@@ -68,6 +68,8 @@ public:
     // SDL ignores events sent to a window directly.
     // key() takes key names as xdotool knows them: "2", "Return", "Escape", "Up", "ctrl+c".
     void key(std::initializer_list<std::string_view> keyNames);
+    // burst() presses the key count times without a pause, faster than frames go out.
+    void burst(std::string_view keyName, int count);
     // type() types the characters of the text with the current keyboard layout.
     void type(std::string_view text);
     // Gives the program's window the keyboard focus again.
@@ -101,6 +103,8 @@ public:
     void requestClose();
     // Destroys the program's window from this connection, as a misbehaving client could.
     void destroyWindow();
+    // Resizes the program's window, as a user dragging its edge does.
+    void resizeWindow(int widthPx, int heightPx);
     // The exit status once the program has ended, or nullopt if it still runs after timeout.
     std::optional<int> waitForExit(milliseconds timeout = kE2eTimeout);
     bool running();

@@ -22,4 +22,51 @@ EndSignal takeEndSignal();
 // one that the signal killed: 128 plus the signal's number.
 int exitStatusFor(EndSignal signal);
 
+// The most pressing signal that ends a run whatever it shows (a hang-up before a request
+// to terminate) that has come since catchEndSignals, or None; never cleared, so that a
+// watcher hears of it even when the program has taken the mark already. An interrupt is
+// not one: while a question waits it only asks to close.
+EndSignal endingSignalSoFar();
+
+// The calling thread no longer takes the end signals, so that they interrupt the calls of
+// the threads that still take them (a watcher thread leaves them to the main thread).
+void leaveEndSignalsToOtherThreads();
+
+// How a thread that sleeps hears of an end signal at once. Each thread that sleeps and
+// must hear of the end holds a wake of its own, and the handlers wake every one that
+// exists, so that no waiter takes another's wake-up. A wake says only that a signal may
+// have come: the marks stay for takeEndSignal. On POSIX each wake is a non-blocking pipe
+// that the handler writes one byte to; on Windows an event that the console's control
+// handler sets.
+class EndSignalWake {
+public:
+    // At most this many wakes exist at once.
+    static constexpr int kMaxWakes = 8;
+
+    enum class Woken {
+        TimedOut,
+        Wake,   // an end signal came, or wake() was called
+        Source, // the descriptor given to wait() can be read
+    };
+
+    // Throws std::system_error when the system gives no pipe or event, or when
+    // kMaxWakes wakes exist already.
+    EndSignalWake();
+    ~EndSignalWake();
+    EndSignalWake(const EndSignalWake&) = delete;
+    EndSignalWake& operator=(const EndSignalWake&) = delete;
+
+    // Sleeps until this wake is woken, the host descriptor sourceDescriptor can be read
+    // (POSIX only; -1 for none), or timeoutMs pass (below 0: no limit). A wake-up that
+    // came before the call ends it at once; a wake-up is taken by the wait that reports it.
+    Woken wait(int timeoutMs, int sourceDescriptor = -1);
+
+    // Wakes the waiter without a signal (to stop a watcher thread, say). Any thread may
+    // call it.
+    void wake();
+
+private:
+    int m_slot = -1;
+};
+
 } // namespace sprite::host

@@ -41,7 +41,7 @@ constexpr int kBellFlashMs = 60;
 // known before the window is shown.
 constexpr int kDesktopMarginPx = 64;
 
-[[noreturn]] void fail(const char* what) { throw std::runtime_error(std::string(what) + ": " + SDL_GetError()); }
+[[noreturn]] void fail(const char* what) { throw DeviceFailure(std::string(what) + ": " + SDL_GetError()); }
 
 // SDL's offscreen and dummy drivers show nothing. SDL falls back to them when no display
 // answers, and the program would then run invisibly for ever; they are used only when
@@ -104,7 +104,7 @@ SdlDevice::SdlLibrary::~SdlLibrary()
 {
     // With its display gone SDL would wait for ever for answers that cannot come; the
     // process is ending, and the system takes back what SDL holds.
-    if (!x11WindowGone())
+    if (!x11WindowGone() && !leftToTheSystem)
         SDL_Quit();
 }
 
@@ -153,8 +153,11 @@ SdlDevice::SdlDevice(const WindowIdentity& identity, int firstWidthPx, int first
 
 SdlDevice::~SdlDevice()
 {
-    if (displayLost()) {
-        // Nothing can be destroyed on a display that is gone.
+    if (displayLost() || m_endedFromOutside) {
+        // Nothing can be destroyed on a display that is gone, and a run ended from
+        // outside leaves the window to the system: the X server takes it down with the
+        // connection when the process ends.
+        m_library.leftToTheSystem = true;
         (void)m_texture.release();
         (void)m_renderer.release();
         (void)m_window.release();
@@ -200,8 +203,14 @@ HostEvents SdlDevice::takeEvents()
     m_timing.keysTaken();
     HostEvents events = std::exchange(m_pending, HostEvents{});
     switch (host::takeEndSignal()) {
-    case host::EndSignal::HangUp: events.end = HostEnd::HangUp; break;
-    case host::EndSignal::Terminate: events.end = HostEnd::Terminate; break;
+    case host::EndSignal::HangUp:
+        events.end = HostEnd::HangUp;
+        m_endedFromOutside = true;
+        break;
+    case host::EndSignal::Terminate:
+        events.end = HostEnd::Terminate;
+        m_endedFromOutside = true;
+        break;
     case host::EndSignal::Interrupt: events.end = HostEnd::Interrupt; break;
     case host::EndSignal::None: break;
     }
@@ -365,14 +374,20 @@ void SdlDevice::render()
     int drawableHeight = 0;
     // With high-DPI windows the drawable has more pixels than the window has points;
     // the scale is chosen in drawable pixels so that it stays a whole number.
-    SDL_GetRendererOutputSize(renderer, &drawableWidth, &drawableHeight);
+    // A window whose new surface could not be allocated (a resize under a tight memory
+    // limit) refuses every drawing call; the user would go on typing into a window that
+    // no longer shows what happens, so that ends the run.
+    if (SDL_GetRendererOutputSize(renderer, &drawableWidth, &drawableHeight) != 0)
+        fail("cannot show the picture");
     const Uint8 background = m_bellShowing ? 0xAA : 0x00;
     SDL_SetRenderDrawColor(renderer, background, background, background, 0xFF);
-    SDL_RenderClear(renderer);
+    if (SDL_RenderClear(renderer) != 0)
+        fail("cannot show the picture");
     if (m_texture) {
         const PixelRect place = placeFrame(m_frame.widthPx, m_frame.heightPx, drawableWidth, drawableHeight);
         const SDL_Rect target{place.x, place.y, place.widthPx, place.heightPx};
-        SDL_RenderCopy(renderer, m_texture.get(), nullptr, &target);
+        if (SDL_RenderCopy(renderer, m_texture.get(), nullptr, &target) != 0)
+            fail("cannot show the picture");
     }
     if (m_bellShowing) {
         // A frame that fills the whole window leaves no border to flash, so a band

@@ -51,6 +51,8 @@ private:
     struct SdlLibrary {
         SdlLibrary();
         ~SdlLibrary();
+        // Set when SDL_Quit must not be called: it would wait on the display.
+        bool leftToTheSystem = false;
         SdlLibrary(const SdlLibrary&) = delete;
         SdlLibrary& operator=(const SdlLibrary&) = delete;
     };
@@ -91,6 +93,9 @@ private:
     bool m_havePalette = false;
 
     HostEvents m_pending;
+    // A hang-up or a request to terminate came: the run ends with it, and nothing of the
+    // window is taken down, since a display that no longer answers would hold the end.
+    bool m_endedFromOutside = false;
     int m_refreshHz = 60;
     std::uint64_t m_bellEndsMs = 0;
     bool m_bellShowing = false;

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <array>
 #include <atomic>
+#include <mutex>
+#include <system_error>
 
 namespace sprite::host {
 namespace {
@@ -10,6 +13,19 @@ namespace {
 std::atomic<bool> g_hangUp = false;
 std::atomic<bool> g_terminate = false;
 std::atomic<bool> g_interrupt = false;
+std::atomic<int> g_ending{static_cast<int>(EndSignal::None)};
+
+// The events of the wakes that exist; the handler runs on a thread of its own and sets
+// each one.
+std::array<std::atomic<HANDLE>, EndSignalWake::kMaxWakes> g_wakes{};
+std::mutex g_wakesChanging;
+
+void wakeAll()
+{
+    for (auto& slot : g_wakes)
+        if (HANDLE event = slot.load())
+            SetEvent(event);
+}
 
 // The exit statuses a shell reports for the POSIX signals of the same meaning, so that a
 // script sees the same number on both hosts.
@@ -24,12 +40,21 @@ BOOL WINAPI markEvent(DWORD event)
 {
     switch (event) {
     case CTRL_C_EVENT:
-    case CTRL_BREAK_EVENT: g_interrupt = true; return TRUE;
-    case CTRL_CLOSE_EVENT: g_hangUp = true; return TRUE;
+    case CTRL_BREAK_EVENT: g_interrupt = true; break;
+    case CTRL_CLOSE_EVENT:
+        g_hangUp = true;
+        g_ending = static_cast<int>(EndSignal::HangUp);
+        break;
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT: g_terminate = true; return TRUE;
+    case CTRL_SHUTDOWN_EVENT:
+        g_terminate = true;
+        if (g_ending != static_cast<int>(EndSignal::HangUp))
+            g_ending = static_cast<int>(EndSignal::Terminate);
+        break;
     default: return FALSE;
     }
+    wakeAll();
+    return TRUE;
 }
 
 } // namespace
@@ -47,6 +72,45 @@ EndSignal takeEndSignal()
         signal = EndSignal::HangUp;
     return signal;
 }
+
+// The console's control handler runs on a thread of its own whatever the others do.
+void leaveEndSignalsToOtherThreads() {}
+
+EndSignal endingSignalSoFar() { return static_cast<EndSignal>(g_ending.load()); }
+
+EndSignalWake::EndSignalWake()
+{
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    if (event == nullptr)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "cannot make the event that wakes on end signals");
+    const std::lock_guard lock(g_wakesChanging);
+    for (std::size_t i = 0; i < g_wakes.size(); ++i) {
+        if (g_wakes[i].load() != nullptr)
+            continue;
+        g_wakes[i].store(event);
+        m_slot = static_cast<int>(i);
+        return;
+    }
+    CloseHandle(event);
+    throw std::system_error(ERROR_TOO_MANY_OPEN_FILES, std::system_category(), "too many waits on end signals");
+}
+
+EndSignalWake::~EndSignalWake()
+{
+    const std::lock_guard lock(g_wakesChanging);
+    // The handler may still hold the event; it is left open, as the process ends soon.
+    (void)g_wakes[static_cast<std::size_t>(m_slot)].exchange(nullptr);
+}
+
+EndSignalWake::Woken EndSignalWake::wait(int timeoutMs, int)
+{
+    HANDLE event = g_wakes[static_cast<std::size_t>(m_slot)].load();
+    const DWORD waited = WaitForSingleObject(event, timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs));
+    return waited == WAIT_OBJECT_0 ? Woken::Wake : Woken::TimedOut;
+}
+
+void EndSignalWake::wake() { SetEvent(g_wakes[static_cast<std::size_t>(m_slot)].load()); }
 
 int exitStatusFor(EndSignal signal)
 {
