@@ -408,8 +408,10 @@ TEST_F(OutputFilesTest, OtherKindsOfLock)
     }
 }
 
-// A run killed while it replaced a file leaves its temporary file; the next save into
-// that directory removes the ones whose maker no longer runs, and nothing else.
+// A run killed while it replaced a file leaves its temporary file; the next save of the
+// same target removes the ones whose maker no longer runs, and nothing else: not the
+// temporary files of other targets, and not a file of the user's that only looks like
+// one (".notes.txt.sprite-<a dead process>-0.tmp" may well be the user's own).
 TEST_F(OutputFilesTest, TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
 {
     const pid_t gone = fork();
@@ -418,21 +420,21 @@ TEST_F(OutputFilesTest, TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
         _exit(0);
     ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
     const std::string stale = ".pic.bas.sprite-" + std::to_string(gone) + "-0.tmp";
-    const std::string staleElsewhere = ".x.sprite-" + std::to_string(gone) + "-7.tmp";
+    const std::string otherTarget = ".notes.txt.sprite-" + std::to_string(gone) + "-0.tmp";
     const std::string running = ".pic.bas.sprite-1-0.tmp"; // process 1 always runs
     const std::string unrelated = ".pic.bas.tmp";
-    for (const std::string& name : {stale, staleElsewhere, running, unrelated})
-        test::writeBytes(dir / name, "PARTIAL");
+    for (const std::string& name : {stale, otherTarget, running, unrelated})
+        test::writeBytes(dir / name, "NEW\r\nPARTIAL");
     fs::create_directory(dir / "sub");
-    test::writeBytes(dir / "sub" / stale, "PARTIAL"); // another directory: not this save's
+    test::writeBytes(dir / "sub" / stale, "NEW\r\nPARTIAL"); // another directory: not this save's
 
     EXPECT_EQ(errorOf([](Console& c) {
-                  c.openOutputFile("new.bas", 1);
+                  c.openOutputFile("pic.bas", 1);
                   c.writeText(1, "NEW", true);
                   c.closeFile(1);
               }),
               "");
-    EXPECT_EQ(entries(), (std::set<std::string>{"new.bas", running, unrelated, "sub", "sub/" + stale}));
+    EXPECT_EQ(entries(), (std::set<std::string>{"pic.bas", otherTarget, running, unrelated, "sub", "sub/" + stale}));
 }
 
 // A link that another user planted in a shared sticky folder is not followed: the save

@@ -2,6 +2,8 @@
 
 #include "console/host/name_limits.h"
 
+#include <limits>
+
 namespace sprite::host {
 
 std::string temporaryNameFor(std::string_view target, long processId, unsigned serial)
@@ -11,8 +13,9 @@ std::string temporaryNameFor(std::string_view target, long processId, unsigned s
     return "." + std::string(target.substr(0, room)) + suffix;
 }
 
-std::optional<long> makerOfTemporaryName(std::string_view name)
+std::optional<long> makerOfTemporaryName(std::string_view name, std::string_view target)
 {
+    const std::string_view whole = name;
     constexpr std::string_view kMarker = ".sprite-";
     constexpr std::string_view kEnd = ".tmp";
     if (name.size() < 2 || name.front() != '.' || !name.ends_with(kEnd))
@@ -33,7 +36,12 @@ std::optional<long> makerOfTemporaryName(std::string_view name)
     if (!allDigits(pid) || !allDigits(serial))
         return std::nullopt;
     const long maker = std::stol(std::string(pid));
-    if (maker <= 0)
+    const unsigned long long number = std::stoull(std::string(serial));
+    if (maker <= 0 || number > std::numeric_limits<unsigned>::max())
+        return std::nullopt;
+    // Named as this program names the temporary files of this very target, and of no
+    // other: ".notes.txt.sprite-9-0.tmp" is never a leftover of a save of "pic.bas".
+    if (temporaryNameFor(target, maker, static_cast<unsigned>(number)) != whole)
         return std::nullopt;
     return maker;
 }

@@ -14,8 +14,9 @@ namespace sprite::host {
 // Example: "pic.bas" by process 4711 -> ".pic.bas.sprite-4711-0.tmp".
 std::string temporaryNameFor(std::string_view target, long processId, unsigned serial);
 
-// The process that made a temporary file of the name temporaryNameFor gives, or nullopt
-// for any other name.
-std::optional<long> makerOfTemporaryName(std::string_view name);
+// The process that made a temporary file of the name temporaryNameFor gives for this
+// target, or nullopt for any other name: a temporary file of another target, and a file
+// of the user's own that only looks like one.
+std::optional<long> makerOfTemporaryName(std::string_view name, std::string_view target);
 
 } // namespace sprite::host

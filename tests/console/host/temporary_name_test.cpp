@@ -44,11 +44,17 @@ TEST(TemporaryNameTest, TheMakerIsReadBackFromTheName)
     const std::size_t longest = longestNameBytes();
     for (const std::string& target :
          {std::string("pic.bas"), std::string(".sprite-1-2.tmp"), std::string(longest, 'n')})
-        EXPECT_EQ(makerOfTemporaryName(temporaryNameFor(target, 4711, 3)), 4711L) << target;
-    for (const char* other : {"pic.bas", ".pic.bas", ".pic.bas.sprite-4711-0.bak", "pic.bas.sprite-4711-0.tmp",
-                              ".sprite-4711-0.tmp", ".pic.bas.sprite--0.tmp", ".pic.bas.sprite-47x1-0.tmp",
-                              ".pic.bas.sprite-4711.tmp", ".pic.bas.sprite-0-0.tmp"})
-        EXPECT_EQ(makerOfTemporaryName(other), std::nullopt) << other;
+        EXPECT_EQ(makerOfTemporaryName(temporaryNameFor(target, 4711, 3), target), 4711L) << target;
+    // Another target's temporary files are not this one's, however alike the names.
+    for (const char* other :
+         {"pic.bas", ".pic.bas", ".pic.bas.sprite-4711-0.bak", "pic.bas.sprite-4711-0.tmp", ".sprite-4711-0.tmp",
+          ".pic.bas.sprite--0.tmp", ".pic.bas.sprite-47x1-0.tmp", ".pic.bas.sprite-4711.tmp",
+          ".pic.bas.sprite-0-0.tmp", ".notes.txt.sprite-4711-0.tmp", ".xpic.bas.sprite-4711-0.tmp",
+          ".pic.ba.sprite-4711-0.tmp", ".pic.bas.sprite-04711-0.tmp", ".pic.bas.sprite-4711-00.tmp"})
+        EXPECT_EQ(makerOfTemporaryName(other, "pic.bas"), std::nullopt) << other;
+    const std::string cut = temporaryNameFor(std::string(longest, 'n'), 4711, 3);
+    EXPECT_EQ(makerOfTemporaryName(cut, std::string(longest, 'n') + "x"), 4711L);
+    EXPECT_EQ(makerOfTemporaryName(cut, std::string(longest - 30, 'n')), std::nullopt);
 }
 
 } // namespace

@@ -181,7 +181,7 @@ Failure refuseProtectedLink(const FileDescriptor& directory, const std::string& 
 // user, named as this program names them. A file made on another machine that shares the
 // directory, by a process whose number happens to be free here, is removed too; it is
 // never more than an unfinished copy of a save.
-void removeStaleTemporaryFiles(const FileDescriptor& directory)
+void removeStaleTemporaryFiles(const FileDescriptor& directory, const std::string& targetName)
 {
     // The listing gets a descriptor of its own, which closedir closes.
     const int listing = ::openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -194,7 +194,7 @@ void removeStaleTemporaryFiles(const FileDescriptor& directory)
     }
     const long self = processId();
     while (const dirent* entry = ::readdir(entries)) {
-        const std::optional<long> maker = makerOfTemporaryName(entry->d_name);
+        const std::optional<long> maker = makerOfTemporaryName(entry->d_name, targetName);
         if (!maker || *maker == self || processRuns(*maker))
             continue;
         struct stat status {};
@@ -399,7 +399,7 @@ Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string
 {
     static unsigned serial = 0;
     const int directoryFd = directory.m_impl->fd.get();
-    removeStaleTemporaryFiles(directory.m_impl->fd);
+    removeStaleTemporaryFiles(directory.m_impl->fd, targetName);
     for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
         std::string name = temporaryNameFor(targetName, processId(), serial++);
         FileDescriptor fd(::openat(directoryFd, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));
