@@ -6,6 +6,13 @@
 
 namespace sprite {
 
+std::string spriteSizeLimitsText()
+{
+    const std::string least = std::to_string(kMinSpriteSide);
+    return least + " to " + std::to_string(kMaxSpriteWidth) + " cells wide and " + least + " to " +
+           std::to_string(kMaxSpriteHeight) + " high";
+}
+
 Sprite Sprite::create(float width, float height)
 {
     Sprite sprite;

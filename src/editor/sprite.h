@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 namespace sprite {
@@ -16,6 +17,8 @@ struct GridSize {
 inline constexpr int kMinSpriteSide = 2;
 inline constexpr int kMaxSpriteWidth = 55;
 inline constexpr int kMaxSpriteHeight = 22;
+// The same limits as the messages say them: "2 to 55 cells wide and 2 to 22 high".
+std::string spriteSizeLimitsText();
 
 // The picture being made: a cell per (x, y) with x from 0 to width and y from 0 to
 // height; row 0 and column 0 exist but are never used. Every cell starts at 0.

@@ -222,9 +222,10 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     const std::optional<int> height = wholeNumber(heightText);
     if (!width || !height || *width < kMinSpriteSide || *width > kMaxSpriteWidth || *height < kMinSpriteSide ||
         *height > kMaxSpriteHeight)
-        return FileRefusal{line, "the size " + quotedForMessage(widthText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
-                                     " x " + quotedForMessage(heightText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
-                                     " is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"};
+        return FileRefusal{line,
+                           "the size " + quotedForMessage(widthText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+                               " x " + quotedForMessage(heightText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+                               " is not one a sprite can have: " + spriteSizeLimitsText()};
     m_dimLine = line;
     m_width = *width;
     m_height = *height;

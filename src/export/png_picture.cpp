@@ -80,10 +80,10 @@ std::string sizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx, int scale)
     const std::string picture =
         "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels";
     if (scale == 1)
-        return picture + "; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell";
+        return picture + "; a sprite is " + spriteSizeLimitsText() + ", a pixel a cell";
     const std::string cell = std::to_string(scale) + " x " + std::to_string(scale);
-    return picture + "; at a scale of " + std::to_string(scale) + " it must be whole cells of " + cell +
-           " pixels, 2 to 55 cells wide and 2 to 22 high";
+    return picture + "; at a scale of " + std::to_string(scale) + " it must be whole cells of " + cell + " pixels, " +
+           spriteSizeLimitsText();
 }
 
 // Returns true with the samples read, or false with state.message or state.sizeRefused
