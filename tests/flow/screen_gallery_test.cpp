@@ -71,6 +71,8 @@ TEST(ScreenGallery, FinalScreen)
     // The final screen shows the current directory, so it runs in one of a fixed name
     // to look the same on every machine, in a /tmp of its own so that two checkouts
     // tested at once do not share it.
+    if (const std::string reason = test::privateTmpUnavailable(); !reason.empty())
+        GTEST_SKIP() << reason;
     const auto finalScreen = [] {
         const test::TemporaryDirectory directory("/tmp/sprite-gallery");
         ScriptedDevice device;

@@ -11,6 +11,8 @@ namespace sprite::test {
     return ::testing::AssertionFailure() << "a private /tmp needs Linux";
 }
 
+std::string privateTmpUnavailable() { return "a private /tmp needs Linux"; }
+
 ::testing::AssertionResult asOrdinaryUser(const std::filesystem::path&, const std::function<void()>&)
 {
     return ::testing::AssertionFailure() << "becoming another user needs Linux";
@@ -142,6 +144,27 @@ Nobody nobody()
 } // namespace
 
 ::testing::AssertionResult inPrivateTmp(const std::function<void()>& body) { return inChild(enterPrivateTmp, body); }
+
+std::string privateTmpUnavailable()
+{
+    // Tried the way enterPrivateTmp tries, in a child, since a namespace once entered stays;
+    // the child's exit status is the errno of the last try.
+    const pid_t child = ::fork();
+    if (child < 0)
+        return failed("fork");
+    if (child == 0)
+        ::_exit(::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : errno);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return failed("waitpid");
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return {};
+    const int error = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
+    return std::string("this system gives no private /tmp: no mount namespace, and no user namespace for an "
+                       "ordinary user (unshare: ") +
+           (error != 0 ? std::strerror(error) : "the probe ended by a signal") + ")";
+}
 
 ::testing::AssertionResult asOrdinaryUser(const std::filesystem::path& directory, const std::function<void()>& body)
 {
