@@ -11,6 +11,7 @@ namespace sprite {
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr char kDosEndOfFile = '\x1A';
 // A value or size is shown in a message at most this long, so that a line of garbage
 // does not become a screenful of message.
 constexpr std::size_t kShownTokenLength = 24;
@@ -77,11 +78,36 @@ std::optional<int> wholeNumber(std::string_view token)
     return value;
 }
 
-// The text of a statement after its keyword, with a trailing comment cut off.
-std::string_view withoutComment(std::string_view text)
+// A dimension of the DIM line: "3", or "1 TO 3" as BASIC also writes it.
+struct Bounds {
+    std::string_view lower; // empty when the dimension gives only its upper bound
+    std::string_view upper;
+};
+
+Bounds boundsOf(std::string_view text)
 {
-    const std::size_t quote = text.find('\'');
-    return trimmed(text.substr(0, quote));
+    text = trimmed(text);
+    for (std::size_t i = 1; i + 2 < text.size(); ++i)
+        if (isBlank(text[i - 1]) && equalsIgnoringCase(text.substr(i, 2), "TO") && isBlank(text[i + 2]))
+            return {trimmed(text.substr(0, i)), trimmed(text.substr(i + 2))};
+    return {{}, text};
+}
+
+// How many whole numbers a value holds that is several of them with blanks between: a
+// DATA line whose commas were forgotten. 0 for anything else.
+std::size_t numbersWithoutCommas(std::string_view token)
+{
+    std::size_t count = 0;
+    while (!token.empty()) {
+        std::size_t length = 0;
+        while (length < token.size() && !isBlank(token[length]))
+            ++length;
+        if (!wholeNumber(token.substr(0, length)))
+            return 0;
+        ++count;
+        token = trimmed(token.substr(length));
+    }
+    return count > 1 ? count : 0;
 }
 
 struct DataValue {
@@ -95,6 +121,7 @@ public:
 
 private:
     std::optional<FileRefusal> readLine(int line, std::string_view text);
+    std::optional<FileRefusal> readStatement(int line, std::string_view text, bool& restIsComment);
     std::optional<FileRefusal> readScreen(int line, std::string_view rest);
     std::optional<FileRefusal> readDim(int line, std::string_view rest);
     void readData(int line, std::string_view rest);
@@ -114,6 +141,9 @@ SpriteFileResult Reader::read(std::string_view bytes)
         return FileRefusal{0, "larger than 64 KiB, which no sprite file is"};
     if (bytes.starts_with(kByteOrderMark))
         bytes.remove_prefix(kByteOrderMark.size());
+    // DOS editors end a text file with Ctrl+Z, some padding the last record with them.
+    while (bytes.ends_with(kDosEndOfFile))
+        bytes.remove_suffix(1);
 
     int line = 0;
     while (!bytes.empty()) {
@@ -141,6 +171,28 @@ SpriteFileResult Reader::read(std::string_view bytes)
 
 std::optional<FileRefusal> Reader::readLine(int line, std::string_view text)
 {
+    // Statements are joined by ":" as BASIC joins them; "'" starts a comment that runs to
+    // the end of the line, and neither counts inside a string.
+    bool inString = false;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size() || (!inString && text[i] == '\'');
+        if (i < text.size() && text[i] == '"')
+            inString = !inString;
+        if (!end && (inString || text[i] != ':'))
+            continue;
+        bool restIsComment = false;
+        if (auto refusal = readStatement(line, text.substr(start, i - start), restIsComment))
+            return refusal;
+        if (end || restIsComment)
+            break;
+        start = i + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<FileRefusal> Reader::readStatement(int line, std::string_view text, bool& restIsComment)
+{
     text = trimmed(text);
     std::size_t keywordLength = 0;
     while (keywordLength < text.size() && isLetter(text[keywordLength]))
@@ -157,7 +209,9 @@ std::optional<FileRefusal> Reader::readLine(int line, std::string_view text)
         return readDim(line, rest);
     if (equalsIgnoringCase(keyword, "DATA"))
         readData(line, rest);
-    // Comments, blank lines and the loader's statements say nothing about the sprite.
+    // REM makes the rest of the line a comment, a ":" in it included.
+    restIsComment = equalsIgnoringCase(keyword, "REM");
+    // Blank statements and the loader's say nothing about the sprite.
     return std::nullopt;
 }
 
@@ -165,7 +219,7 @@ std::optional<FileRefusal> Reader::readScreen(int line, std::string_view rest)
 {
     if (m_screenLine != 0)
         return FileRefusal{line, "a second SCREEN line; the first is line " + std::to_string(m_screenLine)};
-    const std::string_view argument = withoutComment(rest);
+    const std::string_view argument = trimmed(rest);
     const std::optional<int> number = wholeNumber(argument);
     if (argument.empty())
         return FileRefusal{line, "SCREEN without a mode; it must be SCREEN 13 or SCREEN 12"};
@@ -208,7 +262,7 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     if (close == std::string_view::npos)
         return malformed;
     const std::string_view sizes = text.substr(1, close - 1);
-    std::string_view after = withoutComment(text.substr(close + 1));
+    std::string_view after = trimmed(text.substr(close + 1));
     if (after.size() > 2 && equalsIgnoringCase(after.substr(0, 2), "AS") && isBlank(after[2]))
         after = {};
     if (!after.empty())
@@ -216,15 +270,21 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     const std::size_t comma = sizes.find(',');
     if (comma == std::string_view::npos)
         return malformed;
-    const std::string_view widthText = trimmed(sizes.substr(0, comma));
-    const std::string_view heightText = trimmed(sizes.substr(comma + 1));
-    const std::optional<int> width = wholeNumber(widthText);
-    const std::optional<int> height = wholeNumber(heightText);
+    const Bounds across = boundsOf(sizes.substr(0, comma));
+    const Bounds down = boundsOf(sizes.substr(comma + 1));
+    // The loader fills the array from index 1, so it may start at 0 (BASIC's default) or 1.
+    for (const std::string_view lower : {across.lower, down.lower})
+        if (!lower.empty() && wholeNumber(lower) != 0 && wholeNumber(lower) != 1)
+            return FileRefusal{line, "the lower bound " +
+                                         quotedForMessage(lower.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+                                         " must be 0 or 1: the loader fills the array from 1"};
+    const std::optional<int> width = wholeNumber(across.upper);
+    const std::optional<int> height = wholeNumber(down.upper);
     if (!width || !height || *width < kMinSpriteSide || *width > kMaxSpriteWidth || *height < kMinSpriteSide ||
         *height > kMaxSpriteHeight)
         return FileRefusal{line,
-                           "the size " + quotedForMessage(widthText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
-                               " x " + quotedForMessage(heightText.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+                           "the size " + quotedForMessage(across.upper.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+                               " x " + quotedForMessage(down.upper.substr(0, kShownTokenLength), Quotes::IfNeeded) +
                                " is not one a sprite can have: " + spriteSizeLimitsText()};
     m_dimLine = line;
     m_width = *width;
@@ -234,7 +294,7 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
 
 void Reader::readData(int line, std::string_view rest)
 {
-    std::string_view values = rest.substr(0, rest.find('\''));
+    std::string_view values = rest;
     for (;;) {
         const std::size_t comma = values.find(',');
         m_values.push_back({line, trimmed(values.substr(0, comma))});
@@ -252,6 +312,25 @@ SpriteFileResult Reader::finish(int lastLine)
     if (m_dimLine == 0)
         return FileRefusal{endLine, "the file ends without a DIM line giving the size, as in DIM pic( 3 , 2 )"};
 
+    // Each value is checked before they are counted, so that a value that is wrong (such as
+    // "5 0 12", its commas forgotten) is named at its own line rather than as a count.
+    const int highest = geometryOf(m_mode).highestColour;
+    std::vector<int> colours;
+    colours.reserve(m_values.size());
+    for (const DataValue& value : m_values) {
+        // BASIC reads an empty item ("5,,12", or a comma at the end) as 0.
+        const std::optional<int> colour = value.token.empty() ? 0 : wholeNumber(value.token);
+        if (colour && *colour <= highest) {
+            colours.push_back(*colour);
+            continue;
+        }
+        if (const std::size_t count = numbersWithoutCommas(value.token))
+            return FileRefusal{value.line, "the value " + shown(value.token) + " is " + std::to_string(count) +
+                                               " numbers; commas must separate the values of a DATA line"};
+        return FileRefusal{value.line, "the value " + shown(value.token) + " is not a whole number from 0 to " +
+                                           std::to_string(highest)};
+    }
+
     const std::size_t needed = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
     const std::string size = std::to_string(m_width) + " x " + std::to_string(m_height);
     if (m_values.size() < needed) {
@@ -264,18 +343,11 @@ SpriteFileResult Reader::finish(int lastLine)
                                                       " values, more than the " + std::to_string(needed) + " of a " +
                                                       size + " sprite"};
 
-    const int highest = geometryOf(m_mode).highestColour;
     SpriteFile file{m_mode, Sprite::create(static_cast<float>(m_width), static_cast<float>(m_height))};
     std::size_t next = 0;
     for (int y = 1; y <= m_height; ++y)
-        for (int x = 1; x <= m_width; ++x) {
-            const DataValue& value = m_values[next++];
-            const std::optional<int> colour = wholeNumber(value.token);
-            if (!colour || *colour > highest)
-                return FileRefusal{value.line, "the value " + shown(value.token) + " is not a whole number from 0 to " +
-                                                   std::to_string(highest)};
-            file.sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(*colour));
-        }
+        for (int x = 1; x <= m_width; ++x)
+            file.sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(colours[next++]));
     return file;
 }
 

@@ -35,10 +35,13 @@ std::string describeRefusal(std::string_view fileName, const FileRefusal& refusa
 
 // Reads the exported BASIC file from its bytes. It takes what the export writer writes
 // and what a person plausibly makes of it by hand: CR LF, LF or CR line ends, a missing last
-// line end, extra blanks and tabs, keywords in any case, blank and comment lines anywhere,
-// the array renamed, values with or without blanks around them and spread over DATA
-// lines in any way. The SCREEN line gives the mode, the DIM line the size and the DATA
-// values the cells row by row; every other statement is the loader's and is skipped.
+// line end, a DOS end-of-file byte, extra blanks and tabs, keywords in any case, blank and
+// comment lines anywhere, statements joined by ":", the array renamed or given as
+// "1 TO n", values with or without blanks around them, empty ones (0, as BASIC reads
+// them) and spread over DATA lines in any way. The SCREEN line gives the mode, the DIM
+// line the size and the DATA values the cells row by row; every other statement is the
+// loader's and is skipped. A refusal names the line of the statement or value that is
+// wrong; every value is checked before they are counted.
 SpriteFileResult readExportedFile(std::string_view bytes);
 
 } // namespace sprite
