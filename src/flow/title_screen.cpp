@@ -1,6 +1,7 @@
 #include "flow/title_screen.h"
 
 #include "console/console.h"
+#include "flow/credits.h"
 #include "flow/key_wait.h"
 
 namespace sprite {
@@ -17,18 +18,16 @@ void showTitleScreen(Console& console)
     console.setTextPosition(3, 2);
     console.printText("                                 ", true);
 
-    // The package's contact, and two places that an installed copy really has: the
-    // documentation directory (README, changelog, copyright) and the manual page. Each
-    // line fits the 39 columns from column 2 of the 320 x 200 text grid.
+    const CreditLines credits = creditLinesOf(thisBuild());
     console.setTextColour(1);
     console.setTextPosition(20, 2);
-    console.printText("author: sprite-editor@example.org", true);
+    console.printText(credits.author, true);
     console.setTextColour(9);
     console.setTextPosition(21, 2);
-    console.printText("web: file:/usr/share/doc/sprite-editor", true);
+    console.printText(credits.web, true);
     console.setTextColour(11);
     console.setTextPosition(22, 2);
-    console.printText("web: man:sprite-editor(1)", true);
+    console.printText(credits.secondWeb, true);
 
     // The chooser and the editor print in this colour.
     console.setTextColour(15);

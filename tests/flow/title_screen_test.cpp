@@ -1,5 +1,6 @@
 #include "console/console.h"
 #include "console/scripted_device.h"
+#include "flow/credits.h"
 #include "flow/grid_size_chooser.h"
 #include "flow/mode_menu.h"
 #include "flow/pictures.h"
@@ -91,17 +92,14 @@ TEST_P(TitleScreenRun, ShowsTitleTextsCreditsPictureAndTheFirstBox)
     EXPECT_EQ(inksOfRow(console, 11), std::set<int>{15});
     EXPECT_EQ(inksOfRow(console, 12), std::set<int>{15});
 
+    const CreditLines lines = creditLinesOf(thisBuild());
     const struct {
         int row;
-        std::string prefix;
+        std::string_view text;
         int colour;
-    } credits[] = {{20, " author: ", 1}, {21, " web: ", 9}, {22, " web: ", 11}};
+    } credits[] = {{20, lines.author, 1}, {21, lines.web, 9}, {22, lines.secondWeb, 11}};
     for (const auto& line : credits) {
-        const std::string text = rowText(console, line.row);
-        EXPECT_EQ(text.substr(0, line.prefix.size()), line.prefix) << "row " << line.row;
-        EXPECT_GT(text.size(), line.prefix.size()) << "row " << line.row;
-        // From column 2, within the 40 columns of the smaller text grid.
-        EXPECT_LE(text.size(), 40u) << "row " << line.row;
+        EXPECT_EQ(rowText(console, line.row), " " + std::string(line.text)) << "row " << line.row;
         EXPECT_EQ(inksOfRow(console, line.row), std::set<int>{line.colour}) << "row " << line.row;
     }
     EXPECT_EQ(console.textColour(), 15);
@@ -183,6 +181,8 @@ TEST_P(TitleScreenRun, KeyThatLeavesTheTitleScreenNeverReachesTheChooser)
 
 TEST_P(TitleScreenRun, MatchesTheGoldenScreen)
 {
+    if (thisBuild() != BuildKind::Source)
+        GTEST_SKIP() << "the golden screen shows a source build's credits; this build's are checked above";
     program.device.typeText(menuKey()).typeText("x");
     program.run();
     const std::string name = GetParam() == ScreenMode::Screen13 ? "title_screen_screen13" : "title_screen_screen12";
@@ -191,6 +191,32 @@ TEST_P(TitleScreenRun, MatchesTheGoldenScreen)
 
 INSTANTIATE_TEST_SUITE_P(BothModes, TitleScreenRun, ::testing::Values(ScreenMode::Screen13, ScreenMode::Screen12),
                          [](const auto& info) { return info.param == ScreenMode::Screen13 ? "Screen13" : "Screen12"; });
+
+// Each kind of build names what it has, and every line fits from column 2 within the 40
+// columns of the smaller text grid.
+TEST(TitleScreen, TheCreditsNameWhatEachBuildHas)
+{
+    const struct {
+        BuildKind kind;
+        CreditLines lines;
+    } cases[] = {
+        {BuildKind::Source,
+         {"author: sprite-editor@example.org", "web: README.md of the source tree",
+          "web: README.md, Your first sprite"}},
+        {BuildKind::Package,
+         {"author: sprite-editor@example.org", "web: file:/usr/share/doc/sprite-editor", "web: man:sprite-editor(1)"}},
+        {BuildKind::Windows,
+         {"author: sprite-editor@example.org", "web: README.txt in the program's folder", "web: README.txt, Keys"}},
+    };
+    for (const auto& c : cases) {
+        const CreditLines lines = creditLinesOf(c.kind);
+        EXPECT_EQ(lines.author, c.lines.author);
+        EXPECT_EQ(lines.web, c.lines.web);
+        EXPECT_EQ(lines.secondWeb, c.lines.secondWeb);
+        for (const std::string_view line : {lines.author, lines.web, lines.secondWeb})
+            EXPECT_LE(line.size(), 39u) << line;
+    }
+}
 
 // Choosing 1 keeps the screen: the menu text stays until the title screen writes over it.
 TEST(TitleScreen, MenuTextStaysUntilTheTitleScreenOverwritesIt)
