@@ -147,23 +147,43 @@ Nobody nobody()
 
 std::string privateTmpUnavailable()
 {
-    // Tried the way enterPrivateTmp tries, in a child, since a namespace once entered stays;
-    // the child's exit status is the errno of the last try.
+    // Tried as enterPrivateTmp tries it, in a child, since a namespace once entered stays;
+    // the child writes what failed into a pipe.
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return failed("pipe");
+    std::fflush(stdout);
+    std::fflush(stderr);
     const pid_t child = ::fork();
     if (child < 0)
         return failed("fork");
-    if (child == 0)
-        ::_exit(::unshare(CLONE_NEWNS) == 0 || ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 ? 0 : errno);
+    if (child == 0) {
+        ::close(ends[0]);
+        std::string problem;
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            problem = "no mount namespace, and no user namespace for an ordinary user: " + failed("unshare");
+        else if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            problem = "its mounts cannot be made private (/ is no mount point in a chroot): " + failed("mount");
+        const ssize_t written = ::write(ends[1], problem.data(), problem.size());
+        ::_exit(written == static_cast<ssize_t>(problem.size()) ? 0 : 1);
+    }
+    ::close(ends[1]);
+    std::string problem;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        problem.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(ends[0]);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return failed("waitpid");
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        return {};
-    const int error = WIFEXITED(status) ? WEXITSTATUS(status) : 0;
-    return std::string("this system gives no private /tmp: no mount namespace, and no user namespace for an "
-                       "ordinary user (unshare: ") +
-           (error != 0 ? std::strerror(error) : "the probe ended by a signal") + ")";
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "the probe for a private /tmp did not end normally";
+    return problem.empty() ? std::string() : "this system gives no private /tmp: " + problem;
 }
 
 ::testing::AssertionResult asOrdinaryUser(const std::filesystem::path& directory, const std::function<void()>& body)
