@@ -59,7 +59,7 @@ int main(int argc, char** argv)
         case Action::Convert: return sprite::runConversion(command.conversion, std::cerr);
         case Action::OpenFile: {
             // Read and checked before the window opens: a file that is no sprite opens none.
-            const sprite::LoadResult loaded = sprite::loadSpriteFile(command.file, command.fileKind);
+            const sprite::LoadResult loaded = sprite::loadSpriteFile(command.file, command.fileKind, command.scale);
             if (!loaded.refusal.empty()) {
                 std::fprintf(stderr, "%s\n", loaded.refusal.c_str());
                 return sprite::kExitWrongUse;

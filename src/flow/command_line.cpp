@@ -97,10 +97,15 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
             break;
         case kHelp: return only(CommandLine::Action::ShowHelp);
         case kVersion: return only(CommandLine::Action::ShowVersion);
-        case ':': return refusal("option " + quoted(argv[optind - 1]) + " needs a value");
+        case ':':
         default:
+            if (const option* given = optionGivenAValueItTakesNot(argv[optind - 1]))
+                return refusal("option " + quoted(argv[optind - 1]) + " gives a value to --" + given->name +
+                               ", which takes none");
+            if (c == ':')
+                return refusal("option " + quoted(argv[optind - 1]) + " needs a value");
             // A short option is named by optopt; a long one only by its argument.
-            if (optopt != 0)
+            if (optopt != 0 && optopt < kConvert)
                 return refusal("unknown option " + quoted(std::string("-") + static_cast<char>(optopt)));
             return refusal("unknown option " + quoted(argv[optind - 1]));
         }
@@ -114,17 +119,20 @@ CommandLine unknownKind(const std::string& name)
     return refusal("cannot tell what " + quoted(name) + " is: a sprite is a .bas or a .png file");
 }
 
-// One file to open in the editor.
+// One file to open in the editor; a picture saved with --scale opens with the same --scale.
 CommandLine openFileLine(const Options& options)
 {
-    if (options.modeGiven || options.scaleGiven)
-        return refusal(std::string(options.modeGiven ? "--mode" : "--scale") + " goes with --convert");
+    if (options.modeGiven)
+        return refusal("--mode goes with --convert");
     if (options.files.size() != 1)
         return refusal("one file at a time, not " + std::to_string(options.files.size()));
     CommandLine line = only(CommandLine::Action::OpenFile);
     if (!fileKindOf(options.files[0], line.fileKind))
         return unknownKind(options.files[0]);
+    if (options.scaleGiven && line.fileKind != FileKind::Png)
+        return refusal("--scale is for a .png file, and " + quoted(options.files[0]) + " is not one");
     line.file = options.files[0];
+    line.scale = options.conversion.scale;
     return line;
 }
 
@@ -183,7 +191,7 @@ CommandLine parseCommandLine(int argc, char* const argv[])
 
 std::string usageText()
 {
-    return std::string("Usage: sprite-editor [FILE]\n"
+    return std::string("Usage: sprite-editor [--scale N] [FILE]\n"
                        "       sprite-editor --convert IN OUT [--mode 13|12] [--scale N]\n"
                        "\n"
                        "A keyboard-driven sprite editor that saves sprites as BASIC source.\n"
@@ -198,7 +206,7 @@ std::string usageText()
                        "                     colours; the default) or 12 (640x480, 16 colours)\n"
                        "  --scale N          each cell as N x N pixels in a .png, N from ") +
            kScaleRange + "\n" +
-           "                     (default 1)\n"
+           "                     (default 1), in a .png FILE opened or IN or OUT\n"
            "  --help             show the usage and exit\n"
            "  --version          show the name and version and exit\n"
            "\n"
@@ -206,6 +214,13 @@ std::string usageText()
            "sprite, with the reason on standard error; 1 when OUT cannot be written.\n";
 }
 
-std::string versionText() { return "sprite-editor " SPRITE_EDITOR_VERSION "\n"; }
+std::string versionText()
+{
+    return "sprite-editor " SPRITE_EDITOR_VERSION "\n"
+           "Copyright (C) 2026 the sprite-editor developers\n"
+           "License MIT: <https://spdx.org/licenses/MIT.html>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 } // namespace sprite

@@ -33,6 +33,7 @@ struct CommandLine {
     Action action = Action::RunEditor;
     std::string file; // OpenFile
     FileKind fileKind = FileKind::Basic;
+    int scale = 1; // OpenFile: pixels a cell, across and down, in a picture
     Conversion conversion;
     std::string error;
 };

@@ -14,6 +14,20 @@ namespace {
 
 constexpr int kChannel = 1;
 
+// A picture of scale x scale pixels a cell as one pixel a cell: each cell's top-left
+// pixel, the one that gives the cell its colour.
+Picture cellsOf(const Picture& picture, int scale)
+{
+    Picture cells;
+    cells.widthPx = picture.widthPx / scale;
+    cells.heightPx = picture.heightPx / scale;
+    cells.pixels.reserve(static_cast<std::size_t>(cells.widthPx) * static_cast<std::size_t>(cells.heightPx));
+    for (int y = 0; y < cells.heightPx; ++y)
+        for (int x = 0; x < cells.widthPx; ++x)
+            cells.pixels.push_back(picture.at(x * scale, y * scale));
+    return cells;
+}
+
 } // namespace
 
 LoadResult loadSpriteFile(const std::string& name, FileKind kind, int scale)
@@ -32,14 +46,14 @@ LoadResult loadSpriteFile(const std::string& name, FileKind kind, int scale)
     PictureResult read = readPng(contents.bytes, scale);
     if (const auto* refusal = std::get_if<FileRefusal>(&read))
         return {SpriteFile{}, describeRefusal(name, *refusal)};
-    return {std::move(std::get<Picture>(read)), {}};
+    return {cellsOf(std::get<Picture>(read), scale), {}};
 }
 
-SpriteFile spriteInMode(const LoadedFile& file, ScreenMode mode, int scale)
+SpriteFile spriteInMode(const LoadedFile& file, ScreenMode mode)
 {
     if (const auto* sprite = std::get_if<SpriteFile>(&file))
         return *sprite;
-    return SpriteFile{mode, spriteFromPicture(std::get<Picture>(file), mode, scale)};
+    return SpriteFile{mode, spriteFromPicture(std::get<Picture>(file), mode)};
 }
 
 int runConversion(const Conversion& conversion, std::ostream& errors)
@@ -49,7 +63,7 @@ int runConversion(const Conversion& conversion, std::ostream& errors)
         errors << loaded.refusal << '\n';
         return kExitWrongUse;
     }
-    const SpriteFile file = spriteInMode(loaded.file, conversion.mode, conversion.scale);
+    const SpriteFile file = spriteInMode(loaded.file, conversion.mode);
     const std::string bytes = conversion.outKind == FileKind::Basic
                                   ? ExportWriter(file.mode, file.sprite).text()
                                   : writePng(file.mode, file.sprite, conversion.scale);

@@ -66,10 +66,14 @@ TEST(NoDisplayE2e, WithoutADisplayTheProgramSaysSoAndEnds)
         const char* reason;
     };
     const Case cases[] = {
-        {"no DISPLAY", {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, "no display is set (DISPLAY is empty)"},
+        // Without XDG_RUNTIME_DIR, a driver that went looking for a default display would
+        // complain about it before the program's own message.
+        {"no DISPLAY",
+         {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
+         "no display is set (DISPLAY is empty)"},
         // A display number that no server has: nobody answers.
         {"a display nobody answers",
-         {"DISPLAY=:4711", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+         {"DISPLAY=:4711", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"},
          "the display :4711 does not answer"},
     };
     for (const Case& c : cases) {
@@ -77,7 +81,9 @@ TEST(NoDisplayE2e, WithoutADisplayTheProgramSaysSoAndEnds)
         const Ended ended = runProgram(c.environment, 8000);
         ASSERT_TRUE(ended.status.has_value()) << "still running after 8 s; its output:\n" << ended.output;
         EXPECT_EQ(*ended.status, 1);
-        EXPECT_NE(ended.output.find(std::string(kNoWindow) + c.reason), std::string::npos) << ended.output;
+        // The program's message is the first and only line.
+        EXPECT_EQ(ended.output.rfind(std::string(kNoWindow) + c.reason, 0), 0u) << ended.output;
+        EXPECT_EQ(ended.output.find('\n'), ended.output.size() - 1) << ended.output;
     }
 }
 

@@ -82,8 +82,23 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
     EXPECT_EQ(parsed({"--version"}).action, Action::ShowVersion);
     EXPECT_EQ(parsed({"--help", "--bogus"}).action, Action::ShowHelp);
     EXPECT_EQ(parsed({"--convert", "--version", "a.bas"}).action, Action::ShowVersion);
-    EXPECT_TRUE(std::regex_match(versionText(), std::regex("sprite-editor [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+    // The GNU form: the name and version, then the copyright and the licence.
+    EXPECT_TRUE(std::regex_match(versionText(), std::regex("sprite-editor [0-9]+\\.[0-9]+\\.[0-9]+\n"
+                                                           "Copyright \\(C\\) 2026 the sprite-editor developers\n"
+                                                           "License MIT: <https://spdx.org/licenses/MIT.html>\n"
+                                                           "This is free software: you are free to change and "
+                                                           "redistribute it.\n"
+                                                           "There is NO WARRANTY, to the extent permitted by law.\n")))
         << versionText();
+}
+
+TEST(CommandLine, ScaleOpensAScaledPicture)
+{
+    const CommandLine line = parsed({"--scale", "8", "big.png"});
+    EXPECT_EQ(line.action, Action::OpenFile);
+    EXPECT_EQ(line.file, "big.png");
+    EXPECT_EQ(line.scale, 8);
+    EXPECT_EQ(parsed({"big.png"}).scale, 1);
 }
 
 TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
@@ -108,7 +123,12 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
         {{"--convert", "a.bas", "b.png", "c.png"}, "sprite-editor: --convert needs IN and OUT, not 3 files"},
         {{"a.bas", "b.bas"}, "sprite-editor: one file at a time, not 2"},
         {{"--mode", "12", "a.png"}, "sprite-editor: --mode goes with --convert"},
-        {{"--scale", "2", "a.png"}, "sprite-editor: --scale goes with --convert"},
+        {{"--scale", "2", "a.bas"}, "sprite-editor: --scale is for a .png file, and 'a.bas' is not one"},
+        {{"--convert=a.bas", "a.png"},
+         "sprite-editor: option '--convert=a.bas' gives a value to --convert, which takes none"},
+        {{"--help=yes"}, "sprite-editor: option '--help=yes' gives a value to --help, which takes none"},
+        {{"--vers=1"}, "sprite-editor: option '--vers=1' gives a value to --version, which takes none"},
+        {{"--bogus=1"}, "sprite-editor: unknown option '--bogus=1'"},
         {{"sprite.txt"}, "sprite-editor: cannot tell what 'sprite.txt' is: a sprite is a .bas or a .png file"},
         {{"bas"}, "sprite-editor: cannot tell what 'bas' is: a sprite is a .bas or a .png file"},
         {{"--convert", "a.bas", "a.gif"},

@@ -60,6 +60,19 @@ TEST(Conversion, BasicToPictureAndBackGivesTheSavedBytes)
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"again.bas", "sprite.bas", "sprite.png"}));
 }
 
+TEST(OpenedFile, APictureSavedWithAScaleOpensWithTheSameScale)
+{
+    TemporaryDirectory directory;
+    writeBytes("sprite.bas", kSaved);
+    ASSERT_EQ(
+        converted(conversion("sprite.bas", FileKind::Basic, "big.png", FileKind::Png, ScreenMode::Screen13, 8)).status,
+        0);
+    const LoadResult loaded = loadSpriteFile("big.png", FileKind::Png, 8);
+    ASSERT_EQ(loaded.refusal, "");
+    const SpriteFile file = spriteInMode(loaded.file, ScreenMode::Screen13);
+    EXPECT_EQ(ExportWriter(file.mode, file.sprite).text(), kSaved);
+}
+
 TEST(Conversion, APictureTakesTheModeItIsGiven)
 {
     TemporaryDirectory directory;

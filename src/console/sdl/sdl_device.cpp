@@ -48,13 +48,21 @@ constexpr int kDesktopMarginPx = 64;
 // SDL_VIDEODRIVER asks for them.
 bool showsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
+bool isSet(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
 // Every video driver of this SDL that can show a window, in SDL's order of preference.
+// Wayland's is left out without WAYLAND_DISPLAY: its library would look for a default
+// server and print its own complaint about XDG_RUNTIME_DIR before the program's message.
 std::string visibleDrivers()
 {
     std::string list;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
-        if (name == nullptr || showsNothing(name))
+        if (name == nullptr || showsNothing(name) || (std::string_view(name) == "wayland" && !isSet("WAYLAND_DISPLAY")))
             continue;
         list += (list.empty() ? "" : ",") + std::string(name);
     }
@@ -85,8 +93,13 @@ SdlDevice::SdlLibrary::SdlLibrary()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     host::catchEndSignals();
     installX11ErrorHandlers();
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    const bool driverAsked = asked != nullptr && *asked != '\0';
+    const bool driverAsked = isSet("SDL_VIDEODRIVER");
+#if !defined(_WIN32)
+    // With no display named there is nothing to try, and trying would only add the
+    // drivers' own messages to the program's.
+    if (!driverAsked && !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY"))
+        failToOpenWindow();
+#endif
     if (!driverAsked)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, visibleDrivers().c_str());
     // Only video: the joystick and sensor subsystems would make SDL poll, and waiting
