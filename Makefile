@@ -22,9 +22,11 @@ run: configure
 	./$(BUILD_DIR)/sprite-editor
 
 # Starts its own X server for the end-to-end tests and stops it afterwards. Then the
-# soak's fixed slice under the sanitizers, and the whole tree once more with Clang.
+# soak's fixed slice under the sanitizers, and the whole tree once more with Clang. A test
+# that a machine cannot run (no root, no namespaces) skips, and its reason is printed.
 test: build
 	@scripts/with-xvfb ctest --preset $(PRESET) -j $(JOBS)
+	@scripts/skip-reasons $(BUILD_DIR)
 	@$(MAKE) --no-print-directory test-soak test-clang
 
 # A fixed sequence of soak runs and of mutated sprite files under AddressSanitizer and
@@ -34,6 +36,7 @@ test-soak: deps
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS) --target soak_tests sprite_file_fuzz sprite-editor
 	@scripts/with-xvfb ctest --preset sanitize -j $(JOBS)
+	@scripts/skip-reasons build-sanitize
 
 # Everything built with Clang, warnings as errors; its tests run but for the end-to-end
 # ones, which the main tree has run against the same sources.
@@ -41,6 +44,7 @@ test-clang: deps
 	@cmake --preset clang >/dev/null
 	@cmake --build --preset clang -j $(JOBS)
 	@ctest --preset clang -j $(JOBS)
+	@scripts/skip-reasons build-clang
 
 # The Windows program, cross-built here from pinned Debian sources:
 # build-windows/sprite-editor-<version>-windows-x86_64.zip.
