@@ -57,6 +57,30 @@ bool parseScale(std::string_view text, int& scale)
 
 std::string quoted(std::string_view text) { return quotedForMessage(text, Quotes::Always); }
 
+// The long option that takes no value but was given one ("--help=yes", or abbreviated,
+// "--vers=1"), told from the argument itself: GNU getopt reports it as an unknown option
+// and the BSD-derived one of MinGW as a missing value.
+const option* optionGivenAValueItTakesNot(std::string_view argument)
+{
+    const std::size_t equals = argument.find('=');
+    if (!argument.starts_with("--") || equals == std::string_view::npos)
+        return nullptr;
+    const std::string_view name = argument.substr(2, equals - 2);
+    const option* found = nullptr;
+    for (const option* o = kOptions; o->name != nullptr; ++o) {
+        if (!std::string_view(o->name).starts_with(name))
+            continue;
+        if (o->name == name) {
+            found = o;
+            break;
+        }
+        if (found != nullptr)
+            return nullptr; // an abbreviation of two options
+        found = o;
+    }
+    return found != nullptr && found->has_arg == no_argument ? found : nullptr;
+}
+
 // What the options say, and the names that follow them.
 struct Options {
     bool convert = false;
