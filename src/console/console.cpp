@@ -67,6 +67,14 @@ KeyString Console::pollKey()
     return std::move(*key);
 }
 
+InputEvent Console::pollInput()
+{
+    std::optional<InputEvent> input = m_keys.pollInput();
+    if (!input)
+        endProgram();
+    return std::move(*input);
+}
+
 // ---------------------------------------------------------------------------------------
 // Line input and files
 

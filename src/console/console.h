@@ -44,6 +44,9 @@ public:
     // queue empty first shows what was drawn and sleeps up to 50 ms for host events, so
     // loops around it cost almost nothing while the user is idle.
     KeyString pollKey();
+    // The same poll for a screen that takes the mouse as well: the oldest key or mouse
+    // event, in the order done. pollKey drops the mouse events that it meets.
+    InputEvent pollInput();
 
     // Drawing. Coordinates are rounded half to even; off-screen pixels are clipped.
     void setPixel(float x, float y, int colour, SourcePlace where = SourcePlace::current())

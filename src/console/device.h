@@ -3,6 +3,7 @@
 #include "console/frame.h"
 #include "console/host_end.h"
 #include "console/key_string.h"
+#include "console/mouse_event.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -11,10 +12,11 @@
 namespace sprite {
 
 // What the host delivered since the last look: key presses already turned into
-// KeyStrings, in the order typed, whether the user asked to close the program, and
-// whether the host ends it from outside (a signal, a lost display).
+// KeyStrings and mouse events in frame pixels, together in the order done, whether the
+// user asked to close the program, and whether the host ends it from outside (a signal,
+// a lost display).
 struct HostEvents {
-    std::vector<KeyString> keys;
+    std::vector<InputEvent> input;
     bool closeRequested = false;
     HostEnd end = HostEnd::None;
 };

@@ -25,8 +25,8 @@ KeyQueue::KeyQueue(Device& device, TextScreen& screen)
 bool KeyQueue::takeHostEvents(CloseAction onClose)
 {
     HostEvents events = m_device.takeEvents();
-    for (KeyString& key : events.keys)
-        m_keys.push_back(std::move(key));
+    for (InputEvent& input : events.input)
+        m_input.push_back(std::move(input));
     if (events.end == HostEnd::Interrupt && onClose != CloseAction::Ignore) {
         // Ctrl+C in the terminal is a close request like the window's close button,
         // except while a question waits: then nobody may be there to answer it.
@@ -41,7 +41,7 @@ bool KeyQueue::takeHostEvents(CloseAction onClose)
         return true;
     switch (onClose) {
     case CloseAction::EndProgram: return false;
-    case CloseAction::PressEsc: m_keys.push_back(keys::character(keys::Esc)); break;
+    case CloseAction::PressEsc: m_input.emplace_back(keys::character(keys::Esc)); break;
     case CloseAction::Ignore: break;
     }
     return true;
@@ -56,11 +56,11 @@ void KeyQueue::presentNow()
     m_lastPresentMs = m_device.nowMs();
 }
 
-std::optional<KeyString> KeyQueue::poll()
+std::optional<InputEvent> KeyQueue::pollInput()
 {
     if (!takeHostEvents(m_closeAction))
         return std::nullopt;
-    if (m_keys.empty()) {
+    if (m_input.empty()) {
         // Everything drawn so far must be visible while the program waits, but frames
         // go out at most once per display refresh: a frame that comes too soon waits
         // for the rest of the refresh interval, unless a key arrives first.
@@ -75,26 +75,36 @@ std::optional<KeyString> KeyQueue::poll()
                         return std::nullopt;
                 }
             }
-            if (m_keys.empty())
+            if (m_input.empty())
                 presentNow();
         }
-        if (m_keys.empty()) {
+        if (m_input.empty()) {
             m_device.waitForEvents(kIdleWaitMs);
             if (!takeHostEvents(m_closeAction))
                 return std::nullopt;
         }
     }
-    if (m_keys.empty())
-        return KeyString{};
-    KeyString key = std::move(m_keys.front());
-    m_keys.pop_front();
-    return key;
+    if (m_input.empty())
+        return InputEvent{KeyString{}};
+    InputEvent input = std::move(m_input.front());
+    m_input.pop_front();
+    return input;
+}
+
+std::optional<KeyString> KeyQueue::poll()
+{
+    std::optional<InputEvent> input = pollInput();
+    if (!input)
+        return std::nullopt;
+    if (KeyString* key = std::get_if<KeyString>(&*input))
+        return std::move(*key);
+    return KeyString{};
 }
 
 void KeyQueue::discard()
 {
     takeHostEvents(CloseAction::Ignore);
-    m_keys.clear();
+    m_input.clear();
 }
 
 } // namespace sprite

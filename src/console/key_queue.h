@@ -2,6 +2,7 @@
 
 #include "console/device.h"
 #include "console/key_string.h"
+#include "console/mouse_event.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,15 +30,19 @@ public:
     // The oldest waiting key, or "" when none waits. A poll that finds the queue empty
     // first shows what was drawn and sleeps up to 50 ms for host events, so loops around
     // it cost almost nothing while the user is idle. Nothing when a close request met
-    // CloseAction::EndProgram: the caller ends the program.
+    // CloseAction::EndProgram: the caller ends the program. A mouse event met on the way
+    // is dropped and the poll gives "": screens that read keys alone ignore the mouse.
     std::optional<KeyString> poll();
+    // The same poll for a screen that takes the mouse too: the oldest key or mouse event,
+    // in the order done, or "" when nothing waits.
+    std::optional<InputEvent> pollInput();
     // Empties the queue, the host's waiting events included; a close request among them
     // is dropped.
     void discard();
     // Shows the frame now if it changed.
     void presentNow();
 
-    std::size_t waiting() const { return m_keys.size(); }
+    std::size_t waiting() const { return m_input.size(); }
     CloseAction closeAction() const { return m_closeAction; }
     void setCloseAction(CloseAction action) { m_closeAction = action; }
 
@@ -49,7 +54,7 @@ private:
 
     Device& m_device;
     TextScreen& m_screen;
-    std::deque<KeyString> m_keys;
+    std::deque<InputEvent> m_input;
     CloseAction m_closeAction = CloseAction::EndProgram;
     std::uint64_t m_lastPresentMs = 0;
 };

@@ -38,10 +38,18 @@ enum ScanCode : unsigned char {
     Delete = 83,
     F11 = 133,
     F12 = 134,
+    CtrlUp = 141,
+    CtrlDown = 145,
     CtrlLeft = 115,
     CtrlRight = 116,
     CtrlEnd = 117,
     CtrlBreak = 0,
+    // Alt with a letter gives the letter key's scan code.
+    AltH = 35,
+    AltV = 47,
+    // A PC gives Ctrl+Shift+Z the code of Ctrl+Z; here it has the scan code of Z, as
+    // Alt+Z would, so that the two can mean different things.
+    CtrlShiftZ = 44,
 };
 
 enum CharCode : unsigned char {
@@ -58,6 +66,8 @@ enum CharCode : unsigned char {
     CtrlN = 14,
     CtrlR = 18,
     CtrlU = 21,
+    CtrlY = 25,
+    CtrlZ = 26,
     Esc = 27,
     CtrlBackslash = 28,
     CtrlRightBracket = 29,
@@ -70,6 +80,19 @@ inline const KeyString kLeft = extended(Left);
 inline const KeyString kRight = extended(Right);
 inline const KeyString kEnter = character(Enter);
 inline const KeyString kEsc = character(Esc);
+
+// The editor's added keys: strings that no key produces without Ctrl or Alt, and that the
+// editor's commands of old leave to their last row ("any other key").
+inline const KeyString kUndo = character(CtrlZ);
+inline const KeyString kRedo = character(CtrlY);
+inline const KeyString kRedoShifted = extended(CtrlShiftZ);
+inline const KeyString kFill = character(CtrlF);
+inline const KeyString kMirrorLeftRight = extended(AltH);
+inline const KeyString kMirrorTopBottom = extended(AltV);
+inline const KeyString kShiftUp = extended(CtrlUp);
+inline const KeyString kShiftDown = extended(CtrlDown);
+inline const KeyString kShiftLeft = extended(CtrlLeft);
+inline const KeyString kShiftRight = extended(CtrlRight);
 
 } // namespace keys
 } // namespace sprite

@@ -65,9 +65,9 @@ void Console::finishStop()
     m_keys.presentNow();
     m_device.sleepMs(kErrorPauseMs);
     m_keys.discard();
-    // Closing the window answers the wait like a key.
+    // Closing the window answers the wait like a key, and so does a click.
     const ScopedCloseAction closeAnswers(*this, CloseAction::PressEsc);
-    while (pollKey().empty()) {
+    while (!answersAnyKey(pollInput())) {
     }
     startNewLine();
     m_keys.presentNow();

@@ -19,8 +19,25 @@ ScriptedDevice& ScriptedDevice::typeText(std::string_view text)
 
 ScriptedDevice& ScriptedDevice::typeAhead(std::vector<KeyString> keys)
 {
-    m_steps.push_back(HostEvents{std::move(keys), false});
+    return inputAhead(std::vector<InputEvent>(keys.begin(), keys.end()));
+}
+
+ScriptedDevice& ScriptedDevice::inputAhead(std::vector<InputEvent> input)
+{
+    m_steps.push_back(HostEvents{std::move(input), false});
     return *this;
+}
+
+ScriptedDevice& ScriptedDevice::mouse(MouseEvent::Kind kind, MouseEvent::Button button, int xPx, int yPx)
+{
+    m_steps.push_back(HostEvents{{MouseEvent{kind, button, xPx, yPx}}, false});
+    return *this;
+}
+
+ScriptedDevice& ScriptedDevice::click(int xPx, int yPx, MouseEvent::Button button)
+{
+    return inputAhead({MouseEvent{MouseEvent::Kind::Press, button, xPx, yPx},
+                       MouseEvent{MouseEvent::Kind::Release, button, xPx, yPx}});
 }
 
 ScriptedDevice& ScriptedDevice::idle(int waits)
@@ -57,7 +74,7 @@ void ScriptedDevice::waitForEvents(int timeoutMs)
     if (m_steps.empty())
         throw ScriptEnded{};
     HostEvents& step = m_steps.front();
-    m_pending.keys.insert(m_pending.keys.end(), step.keys.begin(), step.keys.end());
+    m_pending.input.insert(m_pending.input.end(), step.input.begin(), step.input.end());
     m_pending.closeRequested = m_pending.closeRequested || step.closeRequested;
     if (step.end != HostEnd::None)
         m_pending.end = step.end;

@@ -23,6 +23,12 @@ public:
     ScriptedDevice& typeText(std::string_view text);
     // Several keys that arrive together, as if typed while the program was busy.
     ScriptedDevice& typeAhead(std::vector<KeyString> keys);
+    // Mouse events that arrive together with keys, in this order.
+    ScriptedDevice& inputAhead(std::vector<InputEvent> input);
+    // One mouse event at a frame pixel, arriving at the next wait.
+    ScriptedDevice& mouse(MouseEvent::Kind kind, MouseEvent::Button button, int xPx, int yPx);
+    // A button pressed and released at a frame pixel, arriving together.
+    ScriptedDevice& click(int xPx, int yPx, MouseEvent::Button button = MouseEvent::Button::Left);
     // Waits at which nothing arrives: passes of a loop that find no key.
     ScriptedDevice& idle(int waits = 1);
     // The user closes the window.

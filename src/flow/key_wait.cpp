@@ -6,7 +6,8 @@ namespace sprite {
 
 void waitForKey(Console& console)
 {
-    while (console.pollKey().empty()) {
+    // A click anywhere in the window counts as a key here.
+    while (!answersAnyKey(console.pollInput())) {
     }
 }
 

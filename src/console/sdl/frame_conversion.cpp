@@ -30,25 +30,4 @@ void convertFrameToArgb(const Frame& frame, const ArgbPalette& argb, void* pixel
     }
 }
 
-PixelRect placeFrame(int frameWidthPx, int frameHeightPx, int drawableWidthPx, int drawableHeightPx)
-{
-    if (frameWidthPx <= 0 || frameHeightPx <= 0 || drawableWidthPx <= 0 || drawableHeightPx <= 0) {
-        return {};
-    }
-    const int scale = std::min(drawableWidthPx / frameWidthPx, drawableHeightPx / frameHeightPx);
-    int width = frameWidthPx * scale;
-    int height = frameHeightPx * scale;
-    if (scale == 0) {
-        // Cross-multiplied so that the shape is kept without rounding twice.
-        if (static_cast<long>(drawableWidthPx) * frameHeightPx <= static_cast<long>(drawableHeightPx) * frameWidthPx) {
-            width = drawableWidthPx;
-            height = std::max(1, static_cast<int>(static_cast<long>(drawableWidthPx) * frameHeightPx / frameWidthPx));
-        } else {
-            height = drawableHeightPx;
-            width = std::max(1, static_cast<int>(static_cast<long>(drawableHeightPx) * frameWidthPx / frameHeightPx));
-        }
-    }
-    return {(drawableWidthPx - width) / 2, (drawableHeightPx - height) / 2, width, height};
-}
-
 } // namespace sprite

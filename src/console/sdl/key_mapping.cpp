@@ -16,8 +16,8 @@ struct ScanKey {
 };
 
 constexpr std::array<ScanKey, 22> kScanKeys{{
-    {SDL_SCANCODE_UP, keys::Up, 141},
-    {SDL_SCANCODE_DOWN, keys::Down, 145},
+    {SDL_SCANCODE_UP, keys::Up, keys::CtrlUp},
+    {SDL_SCANCODE_DOWN, keys::Down, keys::CtrlDown},
     {SDL_SCANCODE_LEFT, keys::Left, keys::CtrlLeft},
     {SDL_SCANCODE_RIGHT, keys::Right, keys::CtrlRight},
     {SDL_SCANCODE_HOME, keys::Home, 119},
@@ -43,8 +43,8 @@ constexpr std::array<ScanKey, 22> kScanKeys{{
 // The keypad without NumLock works as the cursor block; with NumLock its keys type
 // digits, which arrive as text.
 constexpr std::array<ScanKey, 11> kKeypadKeys{{
-    {SDL_SCANCODE_KP_8, keys::Up, 141},
-    {SDL_SCANCODE_KP_2, keys::Down, 145},
+    {SDL_SCANCODE_KP_8, keys::Up, keys::CtrlUp},
+    {SDL_SCANCODE_KP_2, keys::Down, keys::CtrlDown},
     {SDL_SCANCODE_KP_4, keys::Left, keys::CtrlLeft},
     {SDL_SCANCODE_KP_6, keys::Right, keys::CtrlRight},
     {SDL_SCANCODE_KP_7, keys::Home, 119},
@@ -152,8 +152,19 @@ std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keyco
     if (const CharKey* key = find(kCharKeys, scancode)) {
         return MappedKeyDown{keys::character(ctrl ? key->withCtrl : key->plain)};
     }
+    const bool leftAltAlone = (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_CTRL | KMOD_MODE)) == 0;
+    if (leftAltAlone) {
+        if (keycode == SDLK_h)
+            return MappedKeyDown{keys::extended(keys::AltH), false, true};
+        if (keycode == SDLK_v)
+            return MappedKeyDown{keys::extended(keys::AltV), false, true};
+        return std::nullopt;
+    }
     if (!ctrl) {
         return std::nullopt;
+    }
+    if (keycode == SDLK_z && (mod & KMOD_SHIFT) != 0) {
+        return MappedKeyDown{keys::extended(keys::CtrlShiftZ)};
     }
     if (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_SCROLLLOCK) {
         return MappedKeyDown{keys::extended(keys::CtrlBreak)};

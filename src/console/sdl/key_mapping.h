@@ -17,13 +17,20 @@ struct MappedKeyDown {
     // when it comes right behind the key-down, is what the user meant; this code is then
     // dropped so that the key counts once.
     bool textMayFollow = false;
+    // The host may also type the key's character (X11 does for Alt+letter), which is not
+    // what the user meant; that text, right behind the key-down, is dropped.
+    bool takesFollowingText = false;
 };
 
 // The key code of a key that produces no text: arrows, function keys, the cursor block
 // and the keypad without NumLock, Enter, Esc, Backspace, Tab, and the Ctrl combinations
 // (SDL sends no text while Ctrl is held). Keys that produce text give nothing here, since
 // their characters come through mapTextInput. Ctrl together with Alt builds no control
-// code, because some hosts report AltGr as Ctrl+Alt.
+// code, because some hosts report AltGr as Ctrl+Alt. The left Alt key with H or V gives
+// the PC's Alt+letter codes (character 0, then the letter's scan code); AltGr and the
+// right Alt key give nothing here, so that their characters still arrive as text.
+// Ctrl+Shift+Z, which a PC cannot tell from Ctrl+Z, gives character 0 and the scan code
+// of Z, a string of its own.
 std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod);
 
 // The characters of a piece of UTF-8 text input, one KeyString per code point, in code

@@ -236,7 +236,7 @@ HostEvents SdlDevice::takeEvents()
 
 void SdlDevice::waitForEvents(int timeoutMs)
 {
-    if (!m_pending.keys.empty() || m_pending.closeRequested || displayLost()) {
+    if (!m_pending.input.empty() || m_pending.closeRequested || displayLost()) {
         return;
     }
     int waitMs = std::max(0, timeoutMs);
@@ -269,15 +269,19 @@ void SdlDevice::bell()
 
 void SdlDevice::handle(const SDL_Event& event)
 {
-    const std::size_t keysBefore = m_pending.keys.size();
+    const std::size_t inputBefore = m_pending.input.size();
     switch (event.type) {
     case SDL_QUIT: m_pending.closeRequested = true; break;
     case SDL_KEYDOWN: handleKeyDown(event); break;
     case SDL_TEXTINPUT:
         for (KeyString& key : mapTextInput(event.text.text)) {
-            m_pending.keys.push_back(std::move(key));
+            m_pending.input.emplace_back(std::move(key));
         }
         break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_MOUSEWHEEL: handleMouse(event); break;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -297,7 +301,7 @@ void SdlDevice::handle(const SDL_Event& event)
         break;
     default: break;
     }
-    if (m_pending.keys.size() != keysBefore) {
+    if (m_pending.input.size() != inputBefore) {
         m_timing.keyArrived(event.common.timestamp);
     }
 }
@@ -319,7 +323,78 @@ void SdlDevice::handleKeyDown(const SDL_Event& event)
     if (mapped->textMayFollow && textEventIsNext()) {
         return;
     }
-    m_pending.keys.push_back(mapped->key);
+    if (mapped->takesFollowingText) {
+        // The host may type the key's letter as well (X11 does for Alt+letter); the
+        // key string stands for the whole press.
+        SDL_Event next;
+        if (textEventIsNext())
+            SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+    }
+    m_pending.input.emplace_back(mapped->key);
+}
+
+void SdlDevice::handleMouse(const SDL_Event& event)
+{
+    // Touch screens also send made-up mouse events; a tap then works as a click.
+    const auto at = [this](int x, int y) {
+        int windowWidth = 0;
+        int windowHeight = 0;
+        int drawableWidth = 0;
+        int drawableHeight = 0;
+        SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
+        SDL_GetRendererOutputSize(m_renderer.get(), &drawableWidth, &drawableHeight);
+        return framePointAt(x, y, windowWidth, windowHeight, drawableWidth, drawableHeight, m_frame.widthPx,
+                            m_frame.heightPx);
+    };
+    const auto buttonOf = [](Uint8 button) {
+        switch (button) {
+        case SDL_BUTTON_LEFT: return MouseEvent::Button::Left;
+        case SDL_BUTTON_MIDDLE: return MouseEvent::Button::Middle;
+        case SDL_BUTTON_RIGHT: return MouseEvent::Button::Right;
+        default: return MouseEvent::Button::None;
+        }
+    };
+    if (m_frame.widthPx <= 0 || m_frame.heightPx <= 0)
+        return;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        const MouseEvent::Button button = buttonOf(event.button.button);
+        if (button == MouseEvent::Button::None)
+            return;
+        const FramePoint p = at(event.button.x, event.button.y);
+        const auto kind = event.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::Press : MouseEvent::Kind::Release;
+        m_pending.input.emplace_back(MouseEvent{kind, button, p.xPx, p.yPx});
+        break;
+    }
+    case SDL_MOUSEMOTION: {
+        // A pointer that only passes over the window changes nothing; moves count while
+        // a button is held. Each is kept, so that a curved stroke keeps its shape.
+        if ((event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0)
+            return;
+        const FramePoint p = at(event.motion.x, event.motion.y);
+        const MouseEvent move{MouseEvent::Kind::Move, MouseEvent::Button::None, p.xPx, p.yPx};
+        m_pending.input.emplace_back(move);
+        break;
+    }
+    case SDL_MOUSEWHEEL: {
+        int notches = event.wheel.y;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED)
+            notches = -notches;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        const FramePoint p = at(x, y);
+        // A fast spin arrives as one event of many notches; each is a step of its own,
+        // a few at most, as if the keys were pressed.
+        constexpr int kMostNotches = 10;
+        const auto kind = notches > 0 ? MouseEvent::Kind::WheelUp : MouseEvent::Kind::WheelDown;
+        for (int i = 0; i < std::min(kMostNotches, std::abs(notches)); ++i)
+            m_pending.input.emplace_back(MouseEvent{kind, MouseEvent::Button::None, p.xPx, p.yPx});
+        break;
+    }
+    default: break;
+    }
 }
 
 bool SdlDevice::textEventIsNext() const

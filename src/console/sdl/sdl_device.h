@@ -65,6 +65,7 @@ private:
     bool displayLost() const;
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_Event& event);
+    void handleMouse(const SDL_Event& event);
     bool textEventIsNext() const;
     void toggleFullscreen();
     void setWindowIcon(const WindowIdentity& identity);
