@@ -125,3 +125,47 @@ void blankPromptRow(Console& console)
 }
 
 } // namespace sprite
+
+namespace sprite {
+
+namespace {
+
+int floorDiv(int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+
+} // namespace
+
+void drawChangedCell(Console& console, const EditorSession& session, int x, int y)
+{
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    const int colour = toInteger(session.sprite.cell(fx, fy));
+    // The box of cell (x, y): the first cell's box moved on by whole pitches.
+    const float left = kFirstCellLeft + kCellPitchPx * (fx - 1), top = kFirstCellTop + kCellPitchPx * (fy - 1);
+    console.fillBox(left, top, left + kCellPitchPx, top + kCellPitchPx, colour);
+    console.drawBox(left, top, left + kCellPitchPx, top + kCellPitchPx, kGridGrey);
+    console.setPixel(kPreviewLeft + fx, kPreviewTop + fy, colour);
+}
+
+CellPosition cellAt(const EditorSession& session, int xPx, int yPx)
+{
+    // Cell (x, y) owns its left and top grid lines and its inside; the grid's last line
+    // on the right and at the bottom belongs to the last cell.
+    const int w = toInteger(session.sprite.width), h = toInteger(session.sprite.height);
+    const auto along = [](int px, int firstLine, int cells) {
+        const int lastLine = firstLine + kCellPitchPx * cells;
+        return px == lastLine ? cells : floorDiv(px - firstLine, kCellPitchPx) + 1;
+    };
+    CellPosition cell{along(xPx, kFirstCellLeft, w), along(yPx, kFirstCellTop, h), false};
+    cell.onGrid = cell.x >= 1 && cell.x <= w && cell.y >= 1 && cell.y <= h;
+    return cell;
+}
+
+int paletteColourAt(const EditorSession& session, int xPx, int yPx)
+{
+    // The strip has a line for each colour below the highest.
+    const int k = xPx - kStripLeft;
+    if (yPx < kStripTop || yPx > kStripBottom || k < 0 || k >= toInteger(session.maxColour()))
+        return -1;
+    return k;
+}
+
+} // namespace sprite

@@ -34,4 +34,21 @@ void drawPreviewPixel(Console& console, const EditorSession& session);
 // The prompt row written over with blanks.
 void blankPromptRow(Console& console);
 
+// A cell whose colour changed without the cursor painting it (an undo, a redo, a tool),
+// drawn as a painted cell looks once the cursor has left it: filled with its colour,
+// grid lines grey; and its preview pixel. The next pass draws the cursor box over it.
+void drawChangedCell(Console& console, const EditorSession& session, int x, int y);
+
+// Where a frame pixel lies in the editor's screen. A cell position is given for pixels
+// over the grid and for those beyond it, numbered on past its edges, so that a stroke
+// can follow the pointer off the grid and back.
+struct CellPosition {
+    int x = 0;
+    int y = 0;
+    bool onGrid = false;
+};
+CellPosition cellAt(const EditorSession& session, int xPx, int yPx);
+// The colour of the palette strip's line at a pixel, or -1 where the strip has no line.
+int paletteColourAt(const EditorSession& session, int xPx, int yPx);
+
 } // namespace sprite

@@ -1,13 +1,24 @@
 #pragma once
 
 #include "console/screen_mode.h"
+#include "editor/edit_history.h"
 #include "editor/editor_state.h"
 #include "editor/sprite.h"
 #include "editor/sprite_snapshot.h"
 
+#include <optional>
 #include <vector>
 
 namespace sprite {
+
+// A drag of the left button under way: the cell the pointer was over last, which may lie
+// off the grid, and the cells painted so far, which become one undo step when the
+// button comes up.
+struct Stroke {
+    int lastCellX = 0;
+    int lastCellY = 0;
+    std::vector<CellChange> changes;
+};
 
 // Everything the editor works on, made once when the grid-size chooser ends. The mode
 // and its highest colour are fixed together, so a session always has a palette to
@@ -32,6 +43,8 @@ public:
 
     Sprite sprite;
     EditorState state;
+    EditHistory history;
+    std::optional<Stroke> stroke;
 
 private:
     ScreenMode m_mode;
