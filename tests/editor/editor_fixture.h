@@ -51,6 +51,15 @@ public:
         device.idle();
         return editPass(console, session);
     }
+    // One edit pass that finds this mouse event, at a frame pixel, when it polls.
+    PassResult mousePass(MouseEvent::Kind kind, MouseEvent::Button button, int xPx, int yPx)
+    {
+        device.mouse(kind, button, xPx, yPx);
+        return editPass(console, session);
+    }
+    // The frame pixel in the middle of a grid cell.
+    static int cellCentreX(int cellX) { return 18 + 5 * cellX; }
+    static int cellCentreY(int cellY) { return 18 + 5 * cellY; }
     void passes(std::initializer_list<KeyString> keys)
     {
         for (const KeyString& key : keys)

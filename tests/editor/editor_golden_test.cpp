@@ -79,5 +79,48 @@ TEST(EditorGoldenTest, Screen12AfterPainting)
     paintAndCompare(ScreenMode::Screen12, {{'C', 12}, {'E', 9}, {'D', 14}}, "editor_screen12");
 }
 
+// A ring drawn with the mouse in one stroke, then with everything after it of the
+// session: the inside filled, and the fill undone.
+class MouseAndToolsGoldenTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.begin(ScreenMode::Screen13, 16, 8);
+        setUpEditor(f.console, f.session);
+        drawBanners(f.console, loadPictures());
+        drawGrid(f.console, f.session);
+        f.session.state.currentColour = 40;
+        const auto at = [](int cell) { return 18 + 5 * cell; };
+        f.mousePass(MouseEvent::Kind::Press, MouseEvent::Button::Left, at(3), at(2));
+        // Corner to corner in jumps, as a fast hand moves the pointer.
+        for (const auto& [x, y] : {std::pair{12, 2}, {14, 5}, {12, 7}, {3, 7}, {2, 4}, {3, 2}})
+            f.mousePass(MouseEvent::Kind::Move, MouseEvent::Button::None, at(x), at(y));
+        f.mousePass(MouseEvent::Kind::Release, MouseEvent::Button::Left, at(3), at(2));
+        f.idlePass();
+    }
+    void expectScreen(const std::string& golden)
+    {
+        f.idlePass();
+        EXPECT_TRUE(matchesGolden(toRgb(f.console.frame(), f.console.palette()), golden));
+    }
+    EditorFixture f;
+};
+
+TEST_F(MouseAndToolsGoldenTest, AStroke) { expectScreen("editor_stroke"); }
+
+TEST_F(MouseAndToolsGoldenTest, AFillInsideTheStroke)
+{
+    f.session.state.currentColour = 44;
+    f.passes({keys::kRight, keys::kRight, keys::kRight, keys::kDown, keys::kDown, keys::kFill});
+    expectScreen("editor_fill");
+}
+
+TEST_F(MouseAndToolsGoldenTest, TheFillUndone)
+{
+    f.session.state.currentColour = 44;
+    f.passes({keys::kRight, keys::kRight, keys::kRight, keys::kDown, keys::kDown, keys::kFill, keys::kUndo});
+    expectScreen("editor_undo");
+}
+
 } // namespace
 } // namespace sprite::test

@@ -1,0 +1,205 @@
+#include "editor_fixture.h"
+
+#include "console/rounding.h"
+#include "support/sprite_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Random mixes of paints, strokes, tools, undos and redos, from fixed seeds so that a
+// failure repeats. The model is the list of the sprite's states after each step that
+// changed it: an undo must go back one, a redo forward one, and a new step drops what
+// was undone. The screen is checked against the cells after every pass, and against a
+// run that only painted the cells that remain.
+
+namespace sprite::test {
+namespace {
+
+using Kind = MouseEvent::Kind;
+using Button = MouseEvent::Button;
+
+struct Action {
+    std::string name;
+    std::vector<InputEvent> input; // one edit pass each
+    enum class Effect { Change, Undo, Redo, None } effect = Effect::Change;
+};
+
+class Generator {
+public:
+    Generator(std::uint64_t seed, int width, int height)
+        : m_random(seed)
+        , m_width(width)
+        , m_height(height)
+    {
+    }
+
+    Action next()
+    {
+        switch (pick(0, 9)) {
+        case 0: return {"colour", {pick(0, 1) ? KeyString("}") : KeyString("]")}, Action::Effect::None};
+        case 1: return {"arrows and space", {arrow(), arrow(), KeyString(" ")}};
+        case 2: return click();
+        case 3: return stroke();
+        case 4: {
+            const KeyString tools[] = {keys::kFill,      keys::kMirrorLeftRight, keys::kMirrorTopBottom,
+                                       keys::kShiftUp,   keys::kShiftDown,       keys::kShiftLeft,
+                                       keys::kShiftRight};
+            return {"tool", {tools[pick(0, 6)]}};
+        }
+        case 5:
+        case 6: return {"undo", {keys::kUndo}, Action::Effect::Undo};
+        case 7: return {"redo", {pick(0, 1) ? keys::kRedo : keys::kRedoShifted}, Action::Effect::Redo};
+        case 8: return {"right click", {mouse(Kind::Press, Button::Right), mouse(Kind::Release, Button::Right)},
+                        Action::Effect::None};
+        default: return {"wheel", {MouseEvent{pick(0, 1) ? Kind::WheelUp : Kind::WheelDown}}, Action::Effect::None};
+        }
+    }
+
+private:
+    int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    KeyString arrow() { return keys::extended(std::array{keys::Up, keys::Down, keys::Left, keys::Right}[pick(0, 3)]); }
+    // Anywhere on the grid, or now and then a little way off it.
+    MouseEvent mouse(Kind kind, Button button)
+    {
+        return {kind, button, pick(10, 30 + 5 * m_width), pick(10, 30 + 5 * m_height)};
+    }
+    Action click()
+    {
+        const MouseEvent press = mouse(Kind::Press, Button::Left);
+        return {"click", {press, MouseEvent{Kind::Release, Button::Left, press.xPx, press.yPx}}};
+    }
+    Action stroke()
+    {
+        Action a{"stroke", {mouse(Kind::Press, Button::Left)}};
+        for (int i = pick(1, 5); i > 0; --i)
+            a.input.push_back(mouse(Kind::Move, Button::None));
+        a.input.push_back(mouse(Kind::Release, Button::Left));
+        return a;
+    }
+
+    std::mt19937_64 m_random;
+    int m_width;
+    int m_height;
+};
+
+// Every cell's inside and its preview pixel show the cell's colour.
+::testing::AssertionResult screenShowsTheCells(const EditorFixture& f)
+{
+    const Sprite& s = f.session.sprite;
+    for (int y = 1; y <= toInteger(s.height); ++y)
+        for (int x = 1; x <= toInteger(s.width); ++x) {
+            const int colour = toInteger(s.cell(static_cast<float>(x), static_cast<float>(y)));
+            for (int py = 17 + 5 * y; py <= 20 + 5 * y; ++py)
+                for (int px = 17 + 5 * x; px <= 20 + 5 * x; ++px)
+                    if (f.pixel(px, py) != colour)
+                        return ::testing::AssertionFailure() << "cell " << x << ", " << y << " shows " << f.pixel(px, py)
+                                                             << " at (" << px << ", " << py << "), holds " << colour;
+            if (f.pixel(235 + x, 168 + y) != colour)
+                return ::testing::AssertionFailure() << "preview of cell " << x << ", " << y << " shows "
+                                                     << f.pixel(235 + x, 168 + y) << ", holds " << colour;
+        }
+    return ::testing::AssertionSuccess();
+}
+
+// The grid, lines and cursor box included, and the preview equal those of an editor
+// that painted only these cells and has its cursor where this one has it.
+::testing::AssertionResult sameGridAsPaintedOnly(const EditorFixture& f, ScreenMode mode)
+{
+    EditorFixture painted;
+    const Sprite& s = f.session.sprite;
+    painted.begin(mode, s.width, s.height);
+    setUpEditor(painted.console, painted.session);
+    paintCells(painted.console, painted.session, s);
+    drawGrid(painted.console, painted.session);
+    painted.session.state = f.session.state;
+    painted.idlePass();
+    const int w = toInteger(s.width), h = toInteger(s.height);
+    const auto compare = [&](int left, int top, int right, int bottom) -> ::testing::AssertionResult {
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+                if (f.pixel(x, y) != painted.pixel(x, y))
+                    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << f.pixel(x, y)
+                                                         << ", painted only " << painted.pixel(x, y);
+        return ::testing::AssertionSuccess();
+    };
+    if (auto grid = compare(20, 20, 22 + 5 * w, 22 + 5 * h); !grid)
+        return grid;
+    return compare(235, 168, 236 + w, 169 + h);
+}
+
+TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells)
+{
+    struct Size {
+        ScreenMode mode;
+        int width, height;
+    };
+    const Size sizes[] = {{ScreenMode::Screen13, 7, 5}, {ScreenMode::Screen12, 4, 6}, {ScreenMode::Screen13, 55, 22},
+                          {ScreenMode::Screen12, 2, 2}};
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const Size& size = sizes[seed % std::size(sizes)];
+        EditorFixture f;
+        f.start(size.mode, static_cast<float>(size.width), static_cast<float>(size.height));
+        Generator generator(seed, size.width, size.height);
+        std::vector<CellRows> states{cellRows(f.session.sprite)};
+        std::size_t at = 0;
+        std::ostringstream done;
+        for (int step = 0; step < 60; ++step) {
+            const Action action = generator.next();
+            done << action.name << "; ";
+            SCOPED_TRACE("seed " + std::to_string(seed) + " after " + done.str());
+            // As the next pass's clamps leave it.
+            EditorState before = f.session.state;
+            clampEditorState(before, f.session.sprite, f.session.maxColour());
+            for (const InputEvent& input : action.input) {
+                f.device.inputAhead({input});
+                editPass(f.console, f.session);
+                ASSERT_TRUE(screenShowsTheCells(f));
+            }
+            const CellRows now = cellRows(f.session.sprite);
+            switch (action.effect) {
+            case Action::Effect::Undo:
+                at = at > 0 ? at - 1 : 0;
+                break;
+            case Action::Effect::Redo:
+                at = at + 1 < states.size() ? at + 1 : at;
+                break;
+            case Action::Effect::None: break;
+            case Action::Effect::Change:
+                if (now != states[at]) {
+                    states.resize(at + 1);
+                    states.push_back(now);
+                    ++at;
+                }
+                break;
+            }
+            ASSERT_EQ(now, states[at]);
+            if (action.effect == Action::Effect::Undo || action.effect == Action::Effect::Redo) {
+                EXPECT_EQ(f.session.state.currentColour, before.currentColour);
+                EXPECT_EQ(f.session.state.cursorCellX, before.cursorCellX);
+                EXPECT_EQ(f.session.state.cursorCellY, before.cursorCellY);
+            }
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed) + " after " + done.str());
+        f.idlePass();
+        ASSERT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "after the last step";
+        const CellRows last = states.back();
+        while (f.session.history.canUndo())
+            f.pass(keys::kUndo);
+        f.idlePass();
+        EXPECT_EQ(cellRows(f.session.sprite), states.front());
+        EXPECT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "with everything undone";
+        while (f.session.history.canRedo())
+            f.pass(keys::kRedo);
+        f.idlePass();
+        EXPECT_EQ(cellRows(f.session.sprite), last);
+        EXPECT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "with everything redone";
+    }
+}
+
+} // namespace
+} // namespace sprite::test
