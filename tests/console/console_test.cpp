@@ -366,6 +366,42 @@ TEST_F(ConsoleTest, ErrorStopShowsMessageWaitsForAFreshKeyAndFails)
         EXPECT_TRUE(cellShows(13, 1 + static_cast<int>(i), static_cast<unsigned char>(hit[i]), 15)) << i;
 }
 
+TEST_F(ConsoleTest, MouseEventsQueueInOrderWithKeysAndKeyPollsDropThem)
+{
+    const MouseEvent press{MouseEvent::Kind::Press, MouseEvent::Button::Left, 3, 4};
+    const MouseEvent release{MouseEvent::Kind::Release, MouseEvent::Button::Left, 3, 4};
+    device.inputAhead({KeyString("a"), press, KeyString("b")}).inputAhead({press, release, KeyString("c")});
+    EXPECT_EQ(console.pollInput(), InputEvent{KeyString("a")});
+    EXPECT_EQ(console.pollInput(), InputEvent{press});
+    EXPECT_EQ(console.pollInput(), InputEvent{KeyString("b")});
+    // The menu, the chooser and the line entries read keys alone.
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(console.pollKey(), "c");
+
+    // A press answers a wait for any key; what else the mouse does does not.
+    const MouseEvent others[] = {release,
+                                 {MouseEvent::Kind::Move, MouseEvent::Button::None, 5, 5},
+                                 {MouseEvent::Kind::WheelUp, MouseEvent::Button::None, 0, 0},
+                                 {MouseEvent::Kind::WheelDown, MouseEvent::Button::None, 0, 0}};
+    for (const MouseEvent& other : others)
+        EXPECT_FALSE(answersAnyKey(other));
+    EXPECT_TRUE(answersAnyKey(MouseEvent{MouseEvent::Kind::Press, MouseEvent::Button::Right, -1, 900}));
+    EXPECT_FALSE(answersAnyKey(KeyString{}));
+}
+
+TEST_F(ConsoleTest, AClickAnswersTheErrorStopsKeyWait)
+{
+    device.idle(2)
+        .mouse(MouseEvent::Kind::Move, MouseEvent::Button::None, 1, 1)
+        .mouse(MouseEvent::Kind::Release, MouseEvent::Button::Left, 1, 1)
+        .mouse(MouseEvent::Kind::WheelUp, MouseEvent::Button::None, 1, 1)
+        .click(10, 10, MouseEvent::Button::Right);
+    const int status = runProgram(console, [&] { throw RunTimeError(errors::PathNotFound); });
+    EXPECT_NE(status, 0);
+    EXPECT_TRUE(device.scriptDone());
+}
+
 TEST_F(ConsoleTest, EndProgramEndsWithStatusZeroAndNoWait)
 {
     EXPECT_EQ(runProgram(console, [&] { console.endProgram(); }), 0);

@@ -179,6 +179,16 @@ TEST_P(TitleScreenRun, KeyThatLeavesTheTitleScreenNeverReachesTheChooser)
     }
 }
 
+// A click passes the title screen; the menu before it and the chooser after it ignore
+// the mouse.
+TEST_P(TitleScreenRun, AClickPassesTheTitleScreenOnly)
+{
+    program.device.click(100, 100).typeText(menuKey()).click(5, 5).click(150, 130).type(kRight);
+    program.run();
+    EXPECT_EQ(rowText(program.console, 12), "  3 , 2");
+    EXPECT_EQ(boxMismatch(program.frame(), 3, 2), "");
+}
+
 TEST_P(TitleScreenRun, MatchesTheGoldenScreen)
 {
     if (thisBuild() != BuildKind::Source)

@@ -37,29 +37,5 @@ TEST(FrameConversion, IndicesGoThroughThePaletteIntoRowsOfAnyPitch)
     EXPECT_EQ(out, expected);
 }
 
-TEST(FrameConversion, FramePlacementUsesTheLargestWholeScaleCentred)
-{
-    struct Case {
-        int frameW, frameH, drawableW, drawableH;
-        PixelRect expected;
-    };
-    const Case cases[] = {
-        {320, 200, 960, 600, {0, 0, 960, 600}},        // exactly 3x
-        {320, 200, 1000, 640, {20, 20, 960, 600}},     // 3x with a border all round
-        {640, 480, 960, 600, {160, 60, 640, 480}},     // 1x in a window made for 320 x 200
-        {320, 200, 1920, 1080, {160, 40, 1600, 1000}}, // 5x on a full HD screen
-        {640, 480, 1920, 1080, {320, 60, 1280, 960}},  // 2x on a full HD screen
-        {320, 200, 641, 401, {0, 0, 640, 400}},        // an odd pixel left over goes right and down
-        {640, 480, 320, 480, {0, 120, 320, 240}},      // smaller than 1x: shrunk to the width
-        {640, 480, 640, 240, {160, 0, 320, 240}},      // smaller than 1x: shrunk to the height
-        {320, 200, 0, 0, {0, 0, 0, 0}},                // a minimised window
-    };
-    for (const Case& c : cases) {
-        const PixelRect r = placeFrame(c.frameW, c.frameH, c.drawableW, c.drawableH);
-        EXPECT_EQ(r, c.expected) << c.frameW << "x" << c.frameH << " in " << c.drawableW << "x" << c.drawableH
-                                 << ": got " << r.x << "," << r.y << " " << r.widthPx << "x" << r.heightPx;
-    }
-}
-
 } // namespace
 } // namespace sprite

@@ -17,7 +17,8 @@ std::string show(const std::optional<MappedKeyDown>& mapped)
     for (const char c : mapped->key) {
         text += std::to_string(static_cast<unsigned char>(c)) + " ";
     }
-    return text + (mapped->textMayFollow ? "(text may follow)" : "");
+    return text + (mapped->textMayFollow ? "(text may follow)" : "") +
+           (mapped->takesFollowingText ? "(takes the text)" : "");
 }
 
 std::string show(const std::vector<KeyString>& keys)
@@ -142,6 +143,21 @@ TEST(KeyMapping, KeyDownGivesCodesOnlyForKeysWithoutText)
         {"Ctrl+ScrollLock is Break too", SDL_SCANCODE_SCROLLLOCK, SDLK_SCROLLLOCK, ctrl, ext(0)},
         {"Ctrl+Alt+C gives nothing", SDL_SCANCODE_C, SDLK_c, ctrl | KMOD_LALT, kNothing},
         {"Ctrl+Alt+Break gives nothing", SDL_SCANCODE_PAUSE, SDLK_PAUSE, ctrl | KMOD_RALT, kNothing},
+
+        // The editor's added keys, which no key gives without Ctrl or the left Alt.
+        {"Ctrl+Shift+Z differs from Ctrl+Z", SDL_SCANCODE_Z, SDLK_z, ctrl | KMOD_RSHIFT, ext(44)},
+        {"Ctrl+Shift+Z on a German layout (the key of Y)", SDL_SCANCODE_Y, SDLK_z, ctrl | KMOD_LSHIFT, ext(44)},
+        {"Ctrl+Shift+Y is Ctrl+Y", SDL_SCANCODE_Y, SDLK_y, ctrl | KMOD_LSHIFT, chr(25)},
+        {"Ctrl+F", SDL_SCANCODE_F, SDLK_f, ctrl, chr(6)},
+        {"Ctrl+Up", SDL_SCANCODE_UP, SDLK_UP, ctrl, ext(141)},
+        {"Ctrl+Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_RCTRL, ext(145)},
+        {"Alt+H", SDL_SCANCODE_H, SDLK_h, KMOD_LALT, MappedKeyDown{keys::extended(35), false, true}},
+        {"Alt+Shift+V", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_LSHIFT, MappedKeyDown{keys::extended(47), false, true}},
+        {"Alt+G is no command", SDL_SCANCODE_G, SDLK_g, KMOD_LALT, kNothing},
+        {"the right Alt with H types its text", SDL_SCANCODE_H, SDLK_h, KMOD_RALT, kNothing},
+        {"AltGr+V reported as both Alts", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_RALT, kNothing},
+        {"AltGr+H reported as the mode key", SDL_SCANCODE_H, SDLK_h, KMOD_LALT | KMOD_MODE, kNothing},
+        {"Ctrl+Alt+H gives nothing", SDL_SCANCODE_H, SDLK_h, ctrl | KMOD_LALT, kNothing},
     };
     for (const KeyDownCase& c : cases) {
         const auto actual = mapKeyDown(c.scancode, c.keycode, c.mod);
