@@ -493,6 +493,31 @@ void XSession::burst(std::string_view keyName, int count)
     }
 }
 
+void XSession::pointAt(int frameX, int frameY, int frameWidthPx, int frameHeightPx)
+{
+    const auto [width, height] = windowSize();
+    const int scale = std::max(1, std::min(width / frameWidthPx, height / frameHeightPx));
+    const int x = (width - frameWidthPx * scale) / 2 + frameX * scale + scale / 2;
+    const int y = (height - frameHeightPx * scale) / 2 + frameY * scale + scale / 2;
+    const std::vector<std::string> arguments = tool({"xdotool", "mousemove", "--window", std::to_string(m_window),
+                                                     "--sync", std::to_string(x), std::to_string(y)});
+    if (runTool(arguments) != 0) {
+        throw std::runtime_error("failed: " + quoted(arguments));
+    }
+}
+
+void XSession::mouse(std::initializer_list<std::string_view> xdotoolWords)
+{
+    focus();
+    std::vector<std::string> arguments = tool({"xdotool"});
+    for (const std::string_view word : xdotoolWords) {
+        arguments.emplace_back(word);
+    }
+    if (runTool(arguments) != 0) {
+        throw std::runtime_error("failed: " + quoted(arguments));
+    }
+}
+
 void XSession::type(std::string_view text)
 {
     focus();

@@ -74,6 +74,13 @@ public:
     void type(std::string_view text);
     // Gives the program's window the keyboard focus again.
     void focus();
+    // The pointer moved over the middle of a pixel of the frame that the window shows
+    // (of the given size, at a whole-number scale, centred), through the X test extension
+    // like the keys.
+    void pointAt(int frameX, int frameY, int frameWidthPx, int frameHeightPx);
+    // Buttons through the X test extension: xdotool's words, such as {"mousedown", "1"},
+    // {"click", "3"} or {"click", "--repeat", "2", "4"} (the wheel: 4 up, 5 down).
+    void mouse(std::initializer_list<std::string_view> xdotoolWords);
 
     // The window's size in pixels.
     std::pair<int, int> windowSize();
