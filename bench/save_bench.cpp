@@ -25,7 +25,7 @@ public:
     {
         HostEvents events;
         for (char c : typed)
-            events.keys.push_back(keys::character(c));
+            events.input.emplace_back(keys::character(c));
         typed.clear();
         return events;
     }
