@@ -301,7 +301,9 @@ void SdlDevice::handle(const SDL_Event& event)
         break;
     default: break;
     }
-    if (m_pending.input.size() != inputBefore) {
+    // A button coming up or the pointer moving shows nothing new by itself; the frame
+    // after a press or a key is timed from the press.
+    if (m_pending.input.size() != inputBefore && event.type != SDL_MOUSEBUTTONUP && event.type != SDL_MOUSEMOTION) {
         m_timing.keyArrived(event.common.timestamp);
     }
 }

@@ -14,8 +14,9 @@ namespace sprite {
 //                                  start time comes in clock ticks)
 //   first-present-monotonic <ms>   the same moment on CLOCK_MONOTONIC, for a launcher
 //                                  that noted that clock just before starting the program
-//   key-to-present <ms>            for each frame presented after the console took keys:
-//                                  from the host event time of the oldest of those keys
+//   key-to-present <ms>            for each frame presented after the console took keys
+//                                  or mouse button presses: from the host event time of
+//                                  the oldest of them
 // With the variable unset every call is a single test of a null pointer.
 class TimingTrace {
 public:
