@@ -21,7 +21,8 @@ int frameCoordinate(int pointer, int windowSize, int drawableSize, int placeStar
     // The centre of the pointer's point in drawable pixels: a point of a window at twice
     // the density covers two pixels, and its centre lies between them.
     const std::int64_t drawable2 = floorDiv((2 * std::int64_t{pointer} + 1) * drawableSize, windowSize);
-    return static_cast<int>(floorDiv((drawable2 - 2 * std::int64_t{placeStart}) * frameSize, 2 * std::int64_t{placeSize}));
+    return static_cast<int>(
+        floorDiv((drawable2 - 2 * std::int64_t{placeStart}) * frameSize, 2 * std::int64_t{placeSize}));
 }
 
 } // namespace

@@ -75,8 +75,14 @@ void useTool(Console& console, EditorSession& session, const std::vector<CellCha
     session.history.record(changes);
 }
 
-void undo(Console& console, EditorSession& session) { redrawChanged(console, session, session.history.undo(session.sprite)); }
-void redo(Console& console, EditorSession& session) { redrawChanged(console, session, session.history.redo(session.sprite)); }
+void undo(Console& console, EditorSession& session)
+{
+    redrawChanged(console, session, session.history.undo(session.sprite));
+}
+void redo(Console& console, EditorSession& session)
+{
+    redrawChanged(console, session, session.history.redo(session.sprite));
+}
 
 // The cursor moved to a cell and the cell painted, drawn as the arrow keys and the space
 // bar would draw it.

@@ -11,7 +11,10 @@ namespace {
 
 int widthOf(const Sprite& sprite) { return toInteger(sprite.width); }
 int heightOf(const Sprite& sprite) { return toInteger(sprite.height); }
-int colourAt(const Sprite& sprite, int x, int y) { return toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y))); }
+int colourAt(const Sprite& sprite, int x, int y)
+{
+    return toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y)));
+}
 
 CellChange changeOf(int x, int y, int before, int after)
 {

@@ -70,8 +70,8 @@ TEST(FramePlacement, ThePointerFindsTheFramePixelUnderIt)
         {"a minimised window", 0, 0, 0, 0, 320, 200, 0, 0, {-1, -1}},
     };
     for (const Case& c : cases) {
-        const FramePoint p = framePointAt(c.pointerX, c.pointerY, c.windowW, c.windowH, c.drawableW, c.drawableH,
-                                          c.frameW, c.frameH);
+        const FramePoint p =
+            framePointAt(c.pointerX, c.pointerY, c.windowW, c.windowH, c.drawableW, c.drawableH, c.frameW, c.frameH);
         EXPECT_EQ(p, c.expected) << c.what << ": got " << p.xPx << ", " << p.yPx;
     }
 }

@@ -79,7 +79,9 @@ TEST_P(MouseE2e, ClicksDragsTheWheelUndoRedoAndToolsEndInTheSavedFile)
     session->type(c.menuKey);
     ASSERT_TRUE(session->waitForFrame(
         c.frameW, c.frameH,
-        [&](const RgbImage& frame) { return textMismatch(frame, 1, 1, " Use the arrow keys to change the", 7, 0, c.cellH); },
+        [&](const RgbImage& frame) {
+            return textMismatch(frame, 1, 1, " Use the arrow keys to change the", 7, 0, c.cellH);
+        },
         std::string("mouse_e2e_") + c.name + "_title"));
     if (c.fullScreen) {
         const std::pair<int, int> screen = session->screenSize();
@@ -150,7 +152,8 @@ TEST_P(MouseE2e, ClicksDragsTheWheelUndoRedoAndToolsEndInTheSavedFile)
 
     session->key({"Escape"});
     ASSERT_TRUE(session->waitForFrame(
-        c.frameW, c.frameH, [&](const RgbImage& frame) { return textMismatch(frame, 18, 1, "Save file? (y/n/c) ", 15, 0, c.cellH); },
+        c.frameW, c.frameH,
+        [&](const RgbImage& frame) { return textMismatch(frame, 18, 1, "Save file? (y/n/c) ", 15, 0, c.cellH); },
         std::string("mouse_e2e_") + c.name + "_question"));
     // The question takes keys alone: a click is no answer.
     session->mouse({"click", "1"});
@@ -158,15 +161,19 @@ TEST_P(MouseE2e, ClicksDragsTheWheelUndoRedoAndToolsEndInTheSavedFile)
     session->key({"Return"});
     ASSERT_TRUE(session->waitForFrame(
         c.frameW, c.frameH,
-        [&](const RgbImage& frame) { return textMismatch(frame, 1, 1, "Enter filename, or <none> to abort:", 15, 0, c.cellH); },
+        [&](const RgbImage& frame) {
+            return textMismatch(frame, 1, 1, "Enter filename, or <none> to abort:", 15, 0, c.cellH);
+        },
         std::string("mouse_e2e_") + c.name + "_name"));
     session->type("mouse.bas");
     session->key({"Return"});
-    EXPECT_TRUE(pollUntil([&] { return fileBytes(session->workDir() / "mouse.bas") == ExportWriter(c.mode, spriteOf(model)).text(); }))
-        << "mouse.bas holds:\n"
+    EXPECT_TRUE(pollUntil([&] {
+        return fileBytes(session->workDir() / "mouse.bas") == ExportWriter(c.mode, spriteOf(model)).text();
+    })) << "mouse.bas holds:\n"
         << fileBytes(session->workDir() / "mouse.bas");
     ASSERT_TRUE(session->waitForFrame(
-        c.frameW, c.frameH, [&](const RgbImage& frame) { return textMismatch(frame, 4, 1, "mouse.bas saved to:", 7, 0, c.cellH); },
+        c.frameW, c.frameH,
+        [&](const RgbImage& frame) { return textMismatch(frame, 4, 1, "mouse.bas saved to:", 7, 0, c.cellH); },
         std::string("mouse_e2e_") + c.name + "_final"));
     // A click ends the final screen as a key does.
     session->mouse({"click", "1"});
@@ -175,12 +182,13 @@ TEST_P(MouseE2e, ClicksDragsTheWheelUndoRedoAndToolsEndInTheSavedFile)
     EXPECT_EQ(*status, 0) << session->output();
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, MouseE2e,
-                         ::testing::Values(WindowCase{"Screen13", "1", ScreenMode::Screen13, 320, 200, 8, false},
-                                           WindowCase{"Screen12", "2", ScreenMode::Screen12, 640, 480, 16, false},
-                                           WindowCase{"Screen13FullScreen", "1", ScreenMode::Screen13, 320, 200, 8, true},
-                                           WindowCase{"Screen12FullScreen", "2", ScreenMode::Screen12, 640, 480, 16, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Modes, MouseE2e,
+    ::testing::Values(WindowCase{"Screen13", "1", ScreenMode::Screen13, 320, 200, 8, false},
+                      WindowCase{"Screen12", "2", ScreenMode::Screen12, 640, 480, 16, false},
+                      WindowCase{"Screen13FullScreen", "1", ScreenMode::Screen13, 320, 200, 8, true},
+                      WindowCase{"Screen12FullScreen", "2", ScreenMode::Screen12, 640, 480, 16, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace sprite::test

@@ -499,8 +499,8 @@ void XSession::pointAt(int frameX, int frameY, int frameWidthPx, int frameHeight
     const int scale = std::max(1, std::min(width / frameWidthPx, height / frameHeightPx));
     const int x = (width - frameWidthPx * scale) / 2 + frameX * scale + scale / 2;
     const int y = (height - frameHeightPx * scale) / 2 + frameY * scale + scale / 2;
-    const std::vector<std::string> arguments = tool({"xdotool", "mousemove", "--window", std::to_string(m_window),
-                                                     "--sync", std::to_string(x), std::to_string(y)});
+    const std::vector<std::string> arguments = tool(
+        {"xdotool", "mousemove", "--window", std::to_string(m_window), "--sync", std::to_string(x), std::to_string(y)});
     if (runTool(arguments) != 0) {
         throw std::runtime_error("failed: " + quoted(arguments));
     }

@@ -46,16 +46,17 @@ public:
         case 2: return click();
         case 3: return stroke();
         case 4: {
-            const KeyString tools[] = {keys::kFill,      keys::kMirrorLeftRight, keys::kMirrorTopBottom,
-                                       keys::kShiftUp,   keys::kShiftDown,       keys::kShiftLeft,
-                                       keys::kShiftRight};
+            const KeyString tools[] = {keys::kFill,      keys::kMirrorLeftRight, keys::kMirrorTopBottom, keys::kShiftUp,
+                                       keys::kShiftDown, keys::kShiftLeft,       keys::kShiftRight};
             return {"tool", {tools[pick(0, 6)]}};
         }
         case 5:
         case 6: return {"undo", {keys::kUndo}, Action::Effect::Undo};
         case 7: return {"redo", {pick(0, 1) ? keys::kRedo : keys::kRedoShifted}, Action::Effect::Redo};
-        case 8: return {"right click", {mouse(Kind::Press, Button::Right), mouse(Kind::Release, Button::Right)},
-                        Action::Effect::None};
+        case 8:
+            return {"right click",
+                    {mouse(Kind::Press, Button::Right), mouse(Kind::Release, Button::Right)},
+                    Action::Effect::None};
         default: return {"wheel", {MouseEvent{pick(0, 1) ? Kind::WheelUp : Kind::WheelDown}}, Action::Effect::None};
         }
     }
@@ -97,8 +98,9 @@ private:
             for (int py = 17 + 5 * y; py <= 20 + 5 * y; ++py)
                 for (int px = 17 + 5 * x; px <= 20 + 5 * x; ++px)
                     if (f.pixel(px, py) != colour)
-                        return ::testing::AssertionFailure() << "cell " << x << ", " << y << " shows " << f.pixel(px, py)
-                                                             << " at (" << px << ", " << py << "), holds " << colour;
+                        return ::testing::AssertionFailure()
+                               << "cell " << x << ", " << y << " shows " << f.pixel(px, py) << " at (" << px << ", "
+                               << py << "), holds " << colour;
             if (f.pixel(235 + x, 168 + y) != colour)
                 return ::testing::AssertionFailure() << "preview of cell " << x << ", " << y << " shows "
                                                      << f.pixel(235 + x, 168 + y) << ", holds " << colour;
@@ -138,7 +140,9 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
         ScreenMode mode;
         int width, height;
     };
-    const Size sizes[] = {{ScreenMode::Screen13, 7, 5}, {ScreenMode::Screen12, 4, 6}, {ScreenMode::Screen13, 55, 22},
+    const Size sizes[] = {{ScreenMode::Screen13, 7, 5},
+                          {ScreenMode::Screen12, 4, 6},
+                          {ScreenMode::Screen13, 55, 22},
                           {ScreenMode::Screen12, 2, 2}};
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         const Size& size = sizes[seed % std::size(sizes)];
@@ -162,12 +166,8 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
             }
             const CellRows now = cellRows(f.session.sprite);
             switch (action.effect) {
-            case Action::Effect::Undo:
-                at = at > 0 ? at - 1 : 0;
-                break;
-            case Action::Effect::Redo:
-                at = at + 1 < states.size() ? at + 1 : at;
-                break;
+            case Action::Effect::Undo: at = at > 0 ? at - 1 : 0; break;
+            case Action::Effect::Redo: at = at + 1 < states.size() ? at + 1 : at; break;
             case Action::Effect::None: break;
             case Action::Effect::Change:
                 if (now != states[at]) {

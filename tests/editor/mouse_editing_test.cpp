@@ -41,8 +41,8 @@ TEST(MouseEditingTest, PixelsMapToTheCellsWhoseLeftAndTopLinesAndInsideTheyAre)
         CellPosition want;
     };
     const Case cases[] = {
-        {21, 21, {1, 1, true}},  {25, 25, {1, 1, true}},  {26, 21, {2, 1, true}},  {40, 35, {4, 3, true}},
-        {41, 36, {4, 3, true}},  {20, 21, {0, 1, false}}, {42, 30, {5, 2, false}}, {30, 37, {2, 4, false}},
+        {21, 21, {1, 1, true}},  {25, 25, {1, 1, true}},   {26, 21, {2, 1, true}},  {40, 35, {4, 3, true}},
+        {41, 36, {4, 3, true}},  {20, 21, {0, 1, false}},  {42, 30, {5, 2, false}}, {30, 37, {2, 4, false}},
         {5, 5, {-3, -3, false}}, {14, 30, {-1, 2, false}},
     };
     for (const Case& c : cases) {

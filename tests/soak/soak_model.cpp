@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 
 namespace sprite::soak {
 
@@ -452,6 +453,8 @@ void ProgramModel::takeKey(const KeyString& key)
             m_sprite = ModelSprite{m_menuKey, m_width, m_height,
                                    std::vector<int>(static_cast<std::size_t>(m_width * m_height), 0)};
             m_writtenCells = m_sprite.cells;
+            m_history = {m_sprite.cells};
+            m_historyAt = 0;
             m_screen = Screen::Editor;
         }
         break;
@@ -467,6 +470,7 @@ void ProgramModel::takeKey(const KeyString& key)
 
 void ProgramModel::editorKey(const KeyString& key)
 {
+    const ModelSprite before = m_sprite;
     if (key == "]")
         m_colour = std::min(m_maxColour, m_colour + 1);
     else if (key == "[")
@@ -489,6 +493,57 @@ void ProgramModel::editorKey(const KeyString& key)
         startLine(Screen::SaveQuestion);
     else if (key == "s")
         startLine(Screen::QuickSaveName);
+    else if (key == keys::kUndo || key == keys::kRedo || key == keys::kRedoShifted) {
+        // The history is the list of the cells after each step that changed them.
+        if (key == keys::kUndo && m_historyAt > 0)
+            --m_historyAt;
+        else if (key != keys::kUndo && m_historyAt + 1 < m_history.size())
+            ++m_historyAt;
+        m_sprite.cells = m_history[m_historyAt];
+        return;
+    } else if (key == keys::kFill)
+        fill(m_cursorX, m_cursorY, m_sprite.cell(m_cursorX, m_cursorY));
+    else {
+        // Mirrors and wrapping shifts: each cell takes the colour of the cell it came from.
+        const int w = m_sprite.width, h = m_sprite.height;
+        std::function<std::pair<int, int>(int, int)> from;
+        if (key == keys::kMirrorLeftRight)
+            from = [w](int x, int y) { return std::pair{w + 1 - x, y}; };
+        else if (key == keys::kMirrorTopBottom)
+            from = [h](int x, int y) { return std::pair{x, h + 1 - y}; };
+        else if (key == keys::kShiftLeft)
+            from = [w](int x, int y) { return std::pair{x % w + 1, y}; };
+        else if (key == keys::kShiftRight)
+            from = [w](int x, int y) { return std::pair{x == 1 ? w : x - 1, y}; };
+        else if (key == keys::kShiftUp)
+            from = [h](int x, int y) { return std::pair{x, y % h + 1}; };
+        else if (key == keys::kShiftDown)
+            from = [h](int x, int y) { return std::pair{x, y == 1 ? h : y - 1}; };
+        else
+            return;
+        for (int y = 1; y <= h; ++y)
+            for (int x = 1; x <= w; ++x) {
+                const auto [fx, fy] = from(x, y);
+                m_sprite.cell(x, y) = before.cell(fx, fy);
+            }
+    }
+    if (m_sprite.cells != before.cells) {
+        m_history.resize(m_historyAt + 1);
+        m_history.push_back(m_sprite.cells);
+        ++m_historyAt;
+    }
+}
+
+void ProgramModel::fill(int x, int y, int target)
+{
+    if (x < 1 || x > m_sprite.width || y < 1 || y > m_sprite.height || m_sprite.cell(x, y) != target ||
+        target == m_colour)
+        return;
+    m_sprite.cell(x, y) = m_colour;
+    fill(x - 1, y, target);
+    fill(x + 1, y, target);
+    fill(x, y - 1, target);
+    fill(x, y + 1, target);
 }
 
 void ProgramModel::lineKey(const KeyString& key)

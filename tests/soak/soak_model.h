@@ -130,6 +130,8 @@ private:
     CloseAction closeAction() const;
     void takeKey(const KeyString& key);
     void editorKey(const KeyString& key);
+    // The fill: the cell and its neighbours side by side of the target colour, and theirs.
+    void fill(int x, int y, int target);
     void lineKey(const KeyString& key);
     void answer(const std::string& answer);
     bool save(const std::string& name, bool finalSave);
@@ -149,6 +151,8 @@ private:
     std::vector<int> m_writtenCells; // the cells as the last save wrote them
     std::optional<ModelSprite> m_recovered;
     std::size_t m_recoveredAtStep = 0;
+    std::vector<std::vector<int>> m_history; // the cells after each change, the first ones first
+    std::size_t m_historyAt = 0;             // where the cells stand in it
     int m_colour = 0;
     int m_cursorX = 1;
     int m_cursorY = 1;

@@ -76,6 +76,12 @@ const std::vector<KeyString> kExtendedKeys = {
     keys::extended(keys::CtrlLeft),
     keys::extended(keys::CtrlRight),
     keys::extended(keys::CtrlEnd),
+    // The editor's mirrors, shifts and second redo key.
+    keys::kMirrorLeftRight,
+    keys::kMirrorTopBottom,
+    keys::kShiftUp,
+    keys::kShiftDown,
+    keys::kRedoShifted,
 };
 const std::vector<KeyString> kLineEditKeys = {
     kLeft,
