@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 
 // The mouse, undo and redo, and the tools in the real window: pointer moves, buttons and
@@ -31,6 +32,8 @@ struct WindowCase {
     int frameW, frameH, cellH;
     bool fullScreen;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) { *os << c.name; }
 
 class MouseE2e : public ::testing::TestWithParam<WindowCase> {
 protected:

@@ -201,5 +201,23 @@ TEST(MouseEditingTest, TheAddedKeysActInTheEditorOnlyAndPlainKeysKeepTheirComman
     EXPECT_FALSE(f.session.history.canUndo());
 }
 
+TEST(MouseEditingTest, UnsavedChangesAreJudgedAgainstTheLastSaveNotTheHistory)
+{
+    EditorFixture f;
+    f.start(ScreenMode::Screen13, 3, 3);
+    f.session.state.currentColour = 4;
+    f.passes({" ", kRight, " "});
+    f.session.markWritten();
+    EXPECT_FALSE(f.session.unsavedChanges());
+    f.pass(keys::kUndo);
+    EXPECT_TRUE(f.session.unsavedChanges()) << "undone past the save";
+    f.pass(keys::kRedo);
+    EXPECT_FALSE(f.session.unsavedChanges()) << "back to the saved cells";
+    f.passes({"]", keys::kFill});
+    EXPECT_TRUE(f.session.unsavedChanges());
+    f.pass(keys::kUndo);
+    EXPECT_FALSE(f.session.unsavedChanges());
+}
+
 } // namespace
 } // namespace sprite::test
