@@ -5,7 +5,8 @@
 // can change.
 
 #include "console/console.h"
-#include "editor/editor.h"
+#include "editor/editor_loop.h"
+#include "editor/editor_screen.h"
 #include "null_device.h"
 
 #include <benchmark/benchmark.h>

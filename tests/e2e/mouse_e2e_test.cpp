@@ -1,12 +1,11 @@
 #include "e2e/screen_check.h"
 #include "e2e/x_session.h"
 #include "export/export_writer.h"
+#include "support/file_bytes.h"
 #include "support/sprite_rows.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -18,12 +17,6 @@
 
 namespace sprite::test {
 namespace {
-
-std::string fileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 struct WindowCase {
     const char* name;
