@@ -134,6 +134,23 @@ TEST(OpenFileE2e, APictureShowsTheModeMenuFirst)
         640, 480, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_picture_screen12"));
 }
 
+// Without --scale the 20 x 12 picture would open as a sprite of 20 x 12 cells.
+TEST(OpenFileE2e, APictureSavedWithAScaleOpensWithTheSameScale)
+{
+    const std::string big = writePng(ScreenMode::Screen13, paintedSprite(), 4);
+    const RgbImage expected =
+        expectedScreen(std::get<Picture>(sprite::readPng(writePng(ScreenMode::Screen13, paintedSprite()))), {"1"});
+
+    XSession session(SessionOptions{.arguments = {"--scale", "4", "big.png"}, .files = {{"big.png", big}}});
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200,
+        [](const RgbImage& frame) { return textMismatch(frame, 1, 2, "Select screen mode for sprite:", 15, 0, 8); },
+        "open_scaled_picture_menu"));
+    session.type("1");
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_scaled_picture"));
+}
+
 TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
 {
     const std::string painted = ExportWriter(ScreenMode::Screen13, paintedSprite()).text();
