@@ -7,9 +7,6 @@ endif()
 
 target_link_options(sprite-editor PRIVATE -mwindows)
 
-# MinGW's time.h offers the POSIX thread-safe time functions (localtime_r) on request.
-target_compile_definitions(sprite_core PUBLIC _POSIX_THREAD_SAFE_FUNCTIONS)
-
 set(rc_file ${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.rc)
 set(SPRITE_RC_ICON "")
 if(sprite_icon_files)

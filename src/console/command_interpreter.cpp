@@ -2,9 +2,9 @@
 
 #include "console/file_errors.h"
 #include "console/host/command_runner.h"
+#include "console/host/environment.h"
 #include "console/host/process.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,21 +35,22 @@ bool isChangeDirectoryQuery(std::string_view commandLine)
 } // namespace
 
 // The command interpreter named by COMSPEC gets "/C" and the command line, as on the
-// system the program was made for. Without COMSPEC (the normal case here) "cd" is
-// answered directly with the current directory, and any other command line goes to the
-// host's own command interpreter. Either way the output is shown on the graphics screen.
+// system the program was made for. Without COMSPEC (the normal case on POSIX) "cd" is
+// answered directly with the current directory, the only command the program gives; any
+// other command line fails as a command interpreter that cannot be started does. Either
+// way the output is shown on the graphics screen.
 void Console::runCommand(std::string_view commandLine, SourcePlace where)
 {
     if (commandLine.size() > kLongestCommandLine)
         throw RunTimeError(errors::IllegalFunctionCall, where);
 
     std::string output;
-    if (const char* comspec = std::getenv("COMSPEC"); comspec && *comspec) {
-        output = runInterpreter({comspec, "/C", std::string(commandLine)}, where);
+    if (const auto interpreter = host::commandInterpreter()) {
+        output = runInterpreter({*interpreter, "/C", std::string(commandLine)}, where);
     } else if (isChangeDirectoryQuery(commandLine)) {
         output = workingDirectoryText() + "\n";
     } else {
-        output = runInterpreter(host::hostShellArguments(commandLine), where);
+        throw RunTimeError(errorNumberFor(host::HostError::NotFound, FileStep::StartProgram), where);
     }
 
     m_screen.requireMode(where);

@@ -22,6 +22,7 @@ constexpr ErrorNumber kDevice = errors::DeviceIoError;
 constexpr std::array kRows = {
     //   host error                      open                          write a file                  write a device
     Row{HostError::NotFound, errors::PathNotFound, kOther, kDevice},
+    Row{HostError::NotADirectory, errors::PathNotFound, kOther, kDevice},
     Row{HostError::AlreadyExists, kOther, kOther, kDevice},
     Row{HostError::NameTooLong, errors::BadFileName, kOther, kDevice},
     Row{HostError::TooManyOpenFiles, errors::TooManyFiles, kOther, kDevice},
@@ -33,6 +34,12 @@ constexpr std::array kRows = {
     Row{HostError::OutOfMemory, errors::OutOfMemory, kOther, kDevice},
     Row{HostError::IoError, kOther, kDevice, kDevice},
     Row{HostError::BrokenPipe, kOther, kDevice, kDevice},
+    Row{HostError::AccessDenied, kOther, kOther, kDevice},
+    Row{HostError::NotPermitted, kOther, kOther, kDevice},
+    Row{HostError::ReadOnlyFileSystem, kOther, kOther, kDevice},
+    Row{HostError::IsADirectory, kOther, kOther, kDevice},
+    Row{HostError::NotARegularFile, kOther, kOther, kDevice},
+    Row{HostError::LinkLoop, kOther, kOther, kDevice},
     Row{HostError::Other, kOther, kOther, kDevice},
 };
 

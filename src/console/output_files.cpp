@@ -4,6 +4,7 @@
 #include "console/file_names.h"
 #include "console/host/files.h"
 #include "console/host/name_limits.h"
+#include "console/host/replace_file.h"
 #include "console/run_time_error.h"
 
 #include <array>
@@ -17,10 +18,6 @@ namespace {
 
 constexpr int kHighestChannel = 255;
 constexpr std::size_t kBufferBytes = 512;
-// How much of a file's new content is held in memory before the temporary file is made:
-// far more than the largest sprite's file (about 8 KB), so a save shows nothing in the
-// directory until its close, while a file that keeps growing is written out as it grows.
-constexpr std::size_t kMostHeldBytes = 64 * 1024;
 
 [[noreturn]] void fail(ErrorNumber number, SourcePlace where) { throw RunTimeError(number, where); }
 
@@ -39,20 +36,16 @@ struct FileIdentity {
 };
 
 // One open channel. A device or a pipe is written through a buffer of 512 bytes. The new
-// content of a file is held here, and written to a temporary file that takes the
-// target's place only at the close (or once it outgrows kMostHeldBytes, after which it
-// goes through the buffer too): a save leaves the directory as it was until its close,
-// and a run killed while writing leaves nothing behind.
+// content of a file is held here whole (the largest sprite's file is about 8 KB) and
+// handed to the host's one replace operation at the close: a save leaves the directory
+// as it was until its close, and a run killed while writing leaves nothing behind.
 struct Channel {
     FileIdentity identity;
-    std::optional<host::Directory> directory; // for a file, until its replacement is made
+    std::optional<host::Directory> directory; // for a file
     std::string targetName;
     std::optional<host::ExistingFile> replaced; // the old file, held open and locked
-    std::optional<host::ReplacementFile> replacement;
     std::optional<host::DirectWriter> device;
     std::string pending;
-
-    bool buffered() const { return device || replacement; }
 };
 
 } // namespace
@@ -76,40 +69,23 @@ struct OutputFiles::Impl {
         fail(error, step, where);
     }
 
-    // Writes out what the channel holds, to its device or its temporary file.
+    // Writes out what the device's buffer holds.
     void flush(int number, Channel& channel, SourcePlace where)
     {
         if (channel.pending.empty())
             return;
-        const host::Failure failure =
-            channel.device ? channel.device->write(channel.pending) : channel.replacement->write(channel.pending);
-        if (failure)
-            abandonAndFail(number, *failure, channel.device ? FileStep::WriteDevice : FileStep::WriteFile, where);
+        if (const host::Failure failure = channel.device->write(channel.pending))
+            abandonAndFail(number, *failure, FileStep::WriteDevice, where);
         channel.pending.clear();
-    }
-
-    // Makes the temporary file beside the target and writes out what is held so far.
-    void startReplacement(int number, Channel& channel, SourcePlace where)
-    {
-        auto replacement = host::ReplacementFile::create(std::move(*channel.directory), channel.targetName);
-        if (!replacement)
-            abandonAndFail(number, replacement.error(), FileStep::Open, where);
-        channel.replacement = std::move(*replacement);
-        flush(number, channel, where);
     }
 
     // Puts the complete new content in the target's place.
     void replace(int number, Channel& channel, SourcePlace where)
     {
-        if (!channel.replacement)
-            startReplacement(number, channel, where);
-        flush(number, channel, where);
-        host::ReplacementFile& replacement = *channel.replacement;
-        if (channel.replaced)
-            if (const host::Failure failure = replacement.keepAttributesOf(*channel.replaced))
-                abandonAndFail(number, *failure, FileStep::WriteFile, where);
-        if (const host::Failure failure = replacement.commit())
-            abandonAndFail(number, *failure, FileStep::WriteFile, where);
+        const host::ExistingFile* replaced = channel.replaced ? &*channel.replaced : nullptr;
+        if (const auto failure =
+                host::replaceWith(std::move(*channel.directory), channel.targetName, replaced, channel.pending))
+            abandonAndFail(number, failure->error, failure->step, where);
     }
 };
 
@@ -184,10 +160,8 @@ void OutputFiles::open(std::string_view name, int number, SourcePlace where)
 void OutputFiles::write(int number, std::string_view bytes, SourcePlace where)
 {
     Channel& channel = m_impl->openChannel(number, where);
-    if (!channel.buffered()) {
+    if (!channel.device) {
         channel.pending.append(bytes);
-        if (channel.pending.size() > kMostHeldBytes)
-            m_impl->startReplacement(number, channel, where);
         return;
     }
     while (!bytes.empty()) {

@@ -1,14 +1,15 @@
 #include "export/recovery_file.h"
 
 #include "console/file_errors.h"
-#include "console/host/new_file.h"
+#include "console/host/clock.h"
+#include "console/host/paths.h"
 #include "console/message_quoting.h"
 #include "console/host/process.h"
+#include "console/host/replace_file.h"
 #include "console/run_time_error.h"
 #include "export/export_writer.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace sprite {
 
@@ -16,11 +17,6 @@ namespace {
 
 // More files than this in one second means something else is wrong.
 constexpr int kMostAttempts = 100;
-
-std::string joined(const std::string& directory, const std::string& name)
-{
-    return directory.empty() ? name : directory + "/" + name;
-}
 
 } // namespace
 
@@ -34,32 +30,29 @@ std::string recoveryFileName(const std::tm& localTime, int attempt)
     return name + ".bas";
 }
 
-std::vector<std::string> recoveryDirectories(const char* xdgStateHome, const char* home)
+std::vector<std::string> recoveryDirectories()
 {
     std::vector<std::string> directories{""};
-    if (xdgStateHome != nullptr && xdgStateHome[0] == '/')
-        directories.push_back(std::string(xdgStateHome) + "/sprite-editor");
-    else if (home != nullptr && home[0] == '/')
-        directories.push_back(std::string(home) + "/.local/state/sprite-editor");
+    if (auto state = host::stateDirectory(kStateFolderName))
+        directories.push_back(std::move(*state));
     return directories;
 }
 
 RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::time_t now)
 {
     const std::string bytes = ExportWriter(mode, sprite).text();
-    std::tm localTime{};
-    localtime_r(&now, &localTime);
+    const std::tm localTime = host::localTime(now);
     RecoveryOutcome outcome;
-    for (const std::string& directory : recoveryDirectories(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"))) {
+    for (const std::string& directory : recoveryDirectories()) {
         if (!directory.empty() && host::makeDirectories(directory))
             continue;
         for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
-            const std::string path = joined(directory, recoveryFileName(localTime, attempt));
-            const host::Failure failure = host::writeNewFile(path, bytes);
+            const std::string path = host::joinPath(directory, recoveryFileName(localTime, attempt));
+            const auto failure = host::replaceFile(path, bytes, host::IfExists::Refuse);
             if (!failure) {
                 if (directory.empty()) {
                     if (auto current = host::currentDirectory())
-                        outcome.path = *current + "/" + path;
+                        outcome.path = host::joinPath(*current, path);
                     else
                         outcome.path = path;
                 } else {
@@ -67,8 +60,8 @@ RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::ti
                 }
                 return outcome;
             }
-            if (*failure != host::HostError::AlreadyExists) {
-                outcome.failure = runTimeErrorMessage(static_cast<int>(errorNumberFor(*failure, FileStep::Open)));
+            if (failure->error != host::HostError::AlreadyExists) {
+                outcome.failure = runTimeErrorMessage(static_cast<int>(errorNumberFor(failure->error, FileStep::Open)));
                 break;
             }
         }

@@ -19,10 +19,13 @@ struct Sprite;
 // ".bas", and so on.
 std::string recoveryFileName(const std::tm& localTime, int attempt);
 
+// The folder of the program's state between runs, where a recovery file goes when the
+// directory the program was started from takes none.
+inline constexpr std::string_view kStateFolderName = "sprite-editor";
+
 // Where a recovery file goes, in this order: the directory the program was started from
-// (""), then $XDG_STATE_HOME/sprite-editor, or ~/.local/state/sprite-editor when that
-// variable is unset or not an absolute path. Without a home there is no second place.
-std::vector<std::string> recoveryDirectories(const char* xdgStateHome, const char* home);
+// (""), then the program's state folder (host/paths.h) where the user has one.
+std::vector<std::string> recoveryDirectories();
 
 // Where the recovery file went, or why none could be written.
 struct RecoveryOutcome {

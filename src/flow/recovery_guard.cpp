@@ -26,8 +26,8 @@ void RecoveryGuard::watch()
     host::leaveEndSignalsToOtherThreads();
     while (!m_stopping) {
         m_wake.wait(-1);
-        const host::EndSignal ending = host::endingSignalSoFar();
-        if (m_stopping || ending == host::EndSignal::None)
+        const host::HostEnd ending = host::endingSignalSoFar();
+        if (m_stopping || ending == host::HostEnd::None)
             continue;
         // The main thread ends the run in its own way when it can: it sees the mark at
         // its next wait for events, keeps the sprite and shuts down. It is given this
@@ -44,7 +44,7 @@ void RecoveryGuard::watch()
         std::fflush(stderr);
         // Nothing may wait for the main thread or run its destructors: they would call
         // the display that holds it.
-        std::_Exit(host::exitStatusFor(ending));
+        std::_Exit(host::exitStatusOf(ending));
     }
 }
 

@@ -1,9 +1,8 @@
 #include "flow/sprite_files.h"
 
 #include "console/host/read_file.h"
+#include "console/host/replace_file.h"
 #include "console/message_quoting.h"
-#include "console/output_files.h"
-#include "console/run_time_error.h"
 #include "export/export_writer.h"
 
 #include <ostream>
@@ -11,8 +10,6 @@
 namespace sprite {
 
 namespace {
-
-constexpr int kChannel = 1;
 
 // A picture of scale x scale pixels a cell as one pixel a cell: each cell's top-left
 // pixel, the one that gives the cell its colour.
@@ -32,18 +29,18 @@ Picture cellsOf(const Picture& picture, int scale)
 
 LoadResult loadSpriteFile(const std::string& name, FileKind kind, int scale)
 {
-    const host::FileContents contents =
-        host::readWholeFile(name, kind == FileKind::Basic ? kMaxSpriteFileBytes : kMaxPictureFileBytes);
-    if (!contents.failure.empty())
-        return {SpriteFile{}, describeRefusal(name, {0, "cannot be read: " + contents.failure})};
+    auto contents = host::readWholeFile(name, kind == FileKind::Basic ? kMaxSpriteFileBytes : kMaxPictureFileBytes);
+    if (!contents)
+        return {SpriteFile{},
+                describeRefusal(name, {0, "cannot be read: " + std::string(host::describe(contents.error()))})};
 
     if (kind == FileKind::Basic) {
-        SpriteFileResult read = readExportedFile(contents.bytes);
+        SpriteFileResult read = readExportedFile(*contents);
         if (const auto* refusal = std::get_if<FileRefusal>(&read))
             return {SpriteFile{}, describeRefusal(name, *refusal)};
         return {std::move(std::get<SpriteFile>(read)), {}};
     }
-    PictureResult read = readPng(contents.bytes, scale);
+    PictureResult read = readPng(*contents, scale);
     if (const auto* refusal = std::get_if<FileRefusal>(&read))
         return {SpriteFile{}, describeRefusal(name, *refusal)};
     return {cellsOf(std::get<Picture>(read), scale), {}};
@@ -68,15 +65,12 @@ int runConversion(const Conversion& conversion, std::ostream& errors)
                                   ? ExportWriter(file.mode, file.sprite).text()
                                   : writePng(file.mode, file.sprite, conversion.scale);
 
-    // Through the output channels, as a save goes: the name rules, a temporary file beside
-    // the target and one atomic replace at the close, nothing left behind on a failure.
-    try {
-        OutputFiles files;
-        files.open(conversion.out, kChannel);
-        files.write(kChannel, bytes);
-        files.close(kChannel);
-    } catch (const RunTimeError& error) {
-        errors << quotedForMessage(conversion.out, Quotes::IfNeeded) << ": cannot be written: " << error.what() << '\n';
+    // OUT is any name the system takes: the name rules of the editor's own saves are the
+    // program's behaviour inside its save dialog, not a shell's. The file is replaced as
+    // every save replaces one, and a refusal is told in the system's words.
+    if (const auto failure = host::replaceFile(conversion.out, bytes)) {
+        errors << "sprite-editor: " << quotedForMessage(conversion.out, Quotes::IfNeeded)
+               << ": cannot be written: " << host::describe(failure->error) << '\n';
         return kExitCannotWrite;
     }
     return 0;

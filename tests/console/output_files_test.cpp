@@ -102,8 +102,8 @@ TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
     EXPECT_FALSE(files.isOpen(1));
 }
 
-// A file that grows beyond what a channel holds in memory goes to its temporary file as
-// it is written, and still replaces the old file only at the close.
+// A file far larger than any sprite's is held whole too, and replaces the old file only
+// at the close.
 TEST_F(OutputFilesTest, ALargeFileIsReplacedOnlyWhenClosedToo)
 {
     test::writeBytes(dir / "big.bas", "old");
@@ -113,7 +113,7 @@ TEST_F(OutputFilesTest, ALargeFileIsReplacedOnlyWhenClosedToo)
         files.open("big.bas", 1);
         for (int i = 0; i < 100; ++i)
             files.write(1, line);
-        EXPECT_EQ(entries().size(), 2u) << "the temporary file beside the old one";
+        EXPECT_EQ(entries(), std::set<std::string>{"big.bas"}) << "nothing beside the old file yet";
         // Unwinding without a close leaves the old file.
     }
     EXPECT_EQ(test::fileBytes(dir / "big.bas"), "old");

@@ -19,27 +19,5 @@ TEST(RecoveryFile, TheNameSaysWhenItWasMade)
     EXPECT_EQ(recoveryFileName(time, 12), "sprite-recovered-20261203-050409-12.bas");
 }
 
-TEST(RecoveryFile, TheStartDirectoryComesFirstThenTheStateDirectory)
-{
-    struct Case {
-        const char* xdgStateHome;
-        const char* home;
-        std::vector<std::string> directories;
-    };
-    const Case cases[] = {
-        {"/s", "/home/u", {"", "/s/sprite-editor"}},
-        {nullptr, "/home/u", {"", "/home/u/.local/state/sprite-editor"}},
-        {"", "/home/u", {"", "/home/u/.local/state/sprite-editor"}},
-        // A relative XDG_STATE_HOME is invalid and ignored, as the base directory rules say.
-        {"state", "/home/u", {"", "/home/u/.local/state/sprite-editor"}},
-        {nullptr, nullptr, {""}},
-        {nullptr, "relative", {""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.xdgStateHome ? c.xdgStateHome : "(unset)") + ", " + (c.home ? c.home : "(unset)"));
-        EXPECT_EQ(recoveryDirectories(c.xdgStateHome, c.home), c.directories);
-    }
-}
-
 } // namespace
 } // namespace sprite

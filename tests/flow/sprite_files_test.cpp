@@ -140,8 +140,29 @@ TEST(Conversion, AnOutputThatCannotBeWrittenLeavesNothingBehind)
     const Outcome outcome =
         converted(conversion("sprite.bas", FileKind::Basic, "no-such-folder/sprite.png", FileKind::Png));
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "no-such-folder/sprite.png: cannot be written: Path not found\n");
+    EXPECT_EQ(outcome.errors, "sprite-editor: no-such-folder/sprite.png: cannot be written: No such file or directory\n");
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"sprite.bas"}));
+}
+
+// OUT is a name for the system, not for the editor's save dialog: whatever the system
+// takes is written, and nothing else is left beside it.
+TEST(Conversion, AnyNameTheSystemTakesIsWritten)
+{
+    TemporaryDirectory directory;
+    writeBytes("sprite.bas", kSaved);
+    std::filesystem::create_directory("a.b.c");
+    const std::string names[] = {"ship.v2.png", "caf\xc3\xa9.png", "a+b.png", "x[1].png", "p,q;r=s.png",
+                                 "a.b.c/inner.png", ".hidden.png", "back\\slash.png"};
+    std::set<std::string> expected{"sprite.bas", "a.b.c"};
+    for (const std::string& name : names) {
+        const Outcome outcome = converted(conversion("sprite.bas", FileKind::Basic, name, FileKind::Png));
+        EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.errors;
+        EXPECT_EQ(fileBytes(name).substr(1, 3), "PNG") << name;
+        if (name.find('/') == std::string::npos)
+            expected.insert(name);
+    }
+    EXPECT_EQ(directory.entries(), expected);
+    EXPECT_EQ(test::TemporaryDirectory::entriesOf("a.b.c"), (std::set<std::string>{"inner.png"}));
 }
 
 // Runs the conversion in a child process as the user nobody, so that permissions count
@@ -187,6 +208,30 @@ TEST(Conversion, AFileTheUserMayNotReadIsRefusedWithTheHostsReason)
         GTEST_SKIP() << "cannot become the user nobody here";
     EXPECT_EQ(outcome.status, 2);
     EXPECT_EQ(outcome.errors, (directory.path() / "private.bas").string() + ": cannot be read: Permission denied\n");
+}
+
+TEST(Conversion, AnOutputTheUserMayNotWriteIsRefusedInTheSystemsWords)
+{
+    TemporaryDirectory directory;
+    std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
+    writeBytes("sprite.bas", kSaved);
+    writeBytes("kept.png", "the old picture");
+    ASSERT_EQ(::chmod("kept.png", 0644), 0);
+    std::filesystem::create_directory("shut");
+    ASSERT_EQ(::chmod("shut", 0555), 0);
+    const struct {
+        std::string out;
+    } cases[] = {{(directory.path() / "kept.png").string()}, {(directory.path() / "shut" / "new.png").string()}};
+    for (const auto& c : cases) {
+        const Outcome outcome =
+            convertedAsNobody(conversion(directory.path() / "sprite.bas", FileKind::Basic, c.out, FileKind::Png));
+        if (outcome.status == 99)
+            GTEST_SKIP() << "cannot become the user nobody here";
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.errors, "sprite-editor: " + c.out + ": cannot be written: Permission denied\n");
+    }
+    EXPECT_EQ(fileBytes("kept.png"), "the old picture");
+    EXPECT_TRUE(std::filesystem::is_empty("shut"));
 }
 
 } // namespace

@@ -56,11 +56,14 @@ public:
     const std::filesystem::path& path() const { return m_path; }
 
     // The names of the entries in the directory, hidden ones included.
-    std::set<std::string> entries() const
+    std::set<std::string> entries() const { return entriesOf(m_path); }
+    static std::set<std::string> entriesOf(const std::filesystem::path& directory)
     {
         std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_path))
-            names.insert(entry.path().filename().string());
+        for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+            const std::u8string name = entry.path().filename().u8string();
+            names.insert(std::string(name.begin(), name.end()));
+        }
         return names;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <optional>
 
 namespace sprite::host {
@@ -10,5 +11,8 @@ double monotonicMs();
 
 // Milliseconds since this process started, when the host can tell.
 std::optional<double> msSinceProcessStart();
+
+// The calendar time in the user's time zone.
+std::tm localTime(std::time_t time);
 
 } // namespace sprite::host

@@ -3,7 +3,6 @@
 #include "console/host/host_error.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace sprite::host {
@@ -13,8 +12,5 @@ namespace sprite::host {
 // and error captured; waits for it to end and returns what it printed. Fails when the
 // program cannot be started.
 Result<std::string> runCaptured(const std::vector<std::string>& arguments);
-
-// The arguments that run one command line with the host's own command interpreter.
-std::vector<std::string> hostShellArguments(std::string_view commandLine);
 
 } // namespace sprite::host

@@ -3,11 +3,12 @@
 namespace sprite::host {
 
 // The ways in which the system or the user ends a program from outside it.
-enum class EndSignal {
+enum class HostEnd {
     None,
-    HangUp,    // the terminal or the session went away
-    Terminate, // a request to end, as at logout or shutdown
-    Interrupt, // Ctrl+C in the terminal the program was started from
+    HangUp,      // the terminal or the session went away
+    Terminate,   // a request to end, as at logout or shutdown
+    Interrupt,   // Ctrl+C in the terminal the program was started from
+    DisplayLost, // the window's display is gone (the window device tells that one)
 };
 
 // From now on the end signals only leave a mark that they came; the program reads the
@@ -16,17 +17,17 @@ void catchEndSignals();
 
 // The most pressing end signal that came since the last call (a hang-up before a
 // request to terminate before an interrupt), or None; the marks are cleared.
-EndSignal takeEndSignal();
+HostEnd takeEndSignal();
 
 // The exit status of a program that ended because of the signal, as a shell reports
 // one that the signal killed: 128 plus the signal's number.
-int exitStatusFor(EndSignal signal);
+int exitStatusOf(HostEnd reason);
 
 // The most pressing signal that ends a run whatever it shows (a hang-up before a request
 // to terminate) that has come since catchEndSignals, or None; never cleared, so that a
 // watcher hears of it even when the program has taken the mark already. An interrupt is
 // not one: while a question waits it only asks to close.
-EndSignal endingSignalSoFar();
+HostEnd endingSignalSoFar();
 
 // The calling thread no longer takes the end signals, so that they interrupt the calls of
 // the threads that still take them (a watcher thread leaves them to the main thread).

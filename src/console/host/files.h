@@ -128,6 +128,10 @@ public:
     // Flushes the content to the disk, puts the file in the target's place and flushes
     // the directory, so that the replacement survives a power cut.
     Failure commit();
+    // Flushes the content and gives the file the target's name only where no file of
+    // that name exists (AlreadyExists otherwise), so that nothing is ever replaced and
+    // the name holds the complete content from its first moment.
+    Failure commitAsNewFile();
 
     struct Impl;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace sprite::host {
@@ -10,6 +11,7 @@ namespace sprite::host {
 // run-time error a kind becomes (console/file_errors.h), so that rule is written once.
 enum class HostError {
     NotFound,           // a name, or a directory on the way to it, does not exist
+    NotADirectory,      // a name on the way to a file is not a directory
     AlreadyExists,      // a file that was to be created exclusively is there already
     NameTooLong,        // the host refuses the length of a name or a path
     TooManyOpenFiles,   // no free descriptor or handle, in the process or the system
@@ -21,7 +23,26 @@ enum class HostError {
     OutOfMemory,
     IoError,    // the device or the disk failed
     BrokenPipe, // the reader of a pipe went away
-    Other,      // any other refusal: access, read-only, a directory, link loops...
+    AccessDenied,       // the user may not do this to the file or the directory
+    NotPermitted,       // the operation is not allowed on this file at all
+    ReadOnlyFileSystem, // the disk is mounted or protected read-only
+    IsADirectory,       // a file was named, a directory found
+    NotARegularFile,    // a device or a pipe where a file was to be read
+    LinkLoop,           // too many symbolic links on the way
+    Other,              // any other refusal
+};
+
+// The kind in the operating system's words, the same on every host ("Permission
+// denied"), for messages that report a refusal as the system reports it.
+std::string_view describe(HostError error);
+
+// What was being done when the host refused: the console turns a refusal into the
+// run-time error of that step (console/file_errors.h).
+enum class FileStep {
+    Open,        // opening or creating a file, or a directory on the way to it
+    WriteFile,   // writing, flushing or replacing a file
+    WriteDevice, // writing to or closing a device or a pipe
+    StartProgram // starting the command interpreter
 };
 
 // A failure of an operation that gives nothing back; empty when it succeeded.

@@ -1,6 +1,7 @@
 #include "console/sdl/sdl_device.h"
 
 #include "console/host/end_signals.h"
+#include "console/host/environment.h"
 #include "console/message_quoting.h"
 #include "console/sdl/key_mapping.h"
 #include "console/sdl/x11_connection.h"
@@ -48,11 +49,7 @@ constexpr int kDesktopMarginPx = 64;
 // SDL_VIDEODRIVER asks for them.
 bool showsNothing(std::string_view driver) { return driver == "offscreen" || driver == "dummy"; }
 
-bool isSet(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value != nullptr && *value != '\0';
-}
+bool isSet(const char* variable) { return !host::environmentVariable(variable).value_or("").empty(); }
 
 // Every video driver of this SDL that can show a window, in SDL's order of preference.
 // Wayland's is left out without WAYLAND_DISPLAY: its library would look for a default
@@ -72,12 +69,12 @@ std::string visibleDrivers()
 // Why no window could be opened, in words a user can act on.
 std::string noWindowReason()
 {
-    const char* display = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const std::string display = host::environmentVariable("DISPLAY").value_or("");
+    const std::string wayland = host::environmentVariable("WAYLAND_DISPLAY").value_or("");
     const std::string sdlReason = SDL_GetError();
-    if (display != nullptr && *display != '\0')
+    if (!display.empty())
         return "the display " + quotedForMessage(display, Quotes::IfNeeded) + " does not answer (" + sdlReason + ")";
-    if (wayland == nullptr || *wayland == '\0')
+    if (wayland.empty())
         return "no display is set (DISPLAY is empty)";
     return sdlReason;
 }
@@ -215,17 +212,11 @@ HostEvents SdlDevice::takeEvents()
     }
     m_timing.keysTaken();
     HostEvents events = std::exchange(m_pending, HostEvents{});
-    switch (host::takeEndSignal()) {
-    case host::EndSignal::HangUp:
-        events.end = HostEnd::HangUp;
-        m_endedFromOutside = true;
-        break;
-    case host::EndSignal::Terminate:
-        events.end = HostEnd::Terminate;
-        m_endedFromOutside = true;
-        break;
-    case host::EndSignal::Interrupt: events.end = HostEnd::Interrupt; break;
-    case host::EndSignal::None: break;
+    if (const HostEnd signal = host::takeEndSignal(); signal != HostEnd::None) {
+        events.end = signal;
+        // An interrupt only asks to close while a question waits; the others end the run.
+        if (signal != HostEnd::Interrupt)
+            m_endedFromOutside = true;
     }
     // A lost display outranks a signal: either way the run ends, but nothing may be
     // drawn any more.

@@ -1,15 +1,14 @@
 #include "console/sdl/timing_trace.h"
 
 #include "console/host/clock.h"
-
-#include <cstdlib>
+#include "console/host/environment.h"
 
 namespace sprite {
 
 TimingTrace::TimingTrace()
 {
-    if (const char* path = std::getenv("SPRITE_EDITOR_TIMING"); path != nullptr && *path != '\0')
-        m_file = std::fopen(path, "a");
+    if (const auto path = host::environmentVariable("SPRITE_EDITOR_TIMING"); path && !path->empty())
+        m_file = std::fopen(path->c_str(), "a");
 }
 
 TimingTrace::~TimingTrace()

@@ -42,4 +42,11 @@ std::optional<double> msSinceProcessStart()
     return clockMs(CLOCK_BOOTTIME) - startMs;
 }
 
+std::tm localTime(std::time_t time)
+{
+    std::tm local{};
+    localtime_r(&time, &local);
+    return local;
+}
+
 } // namespace sprite::host

@@ -95,9 +95,4 @@ Result<std::string> runCaptured(const std::vector<std::string>& arguments)
     return output;
 }
 
-std::vector<std::string> hostShellArguments(std::string_view commandLine)
-{
-    return {"/bin/sh", "-c", std::string(commandLine)};
-}
-
 } // namespace sprite::host

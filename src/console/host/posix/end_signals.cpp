@@ -20,7 +20,7 @@ namespace {
 volatile std::sig_atomic_t g_hangUp = 0;
 volatile std::sig_atomic_t g_terminate = 0;
 volatile std::sig_atomic_t g_interrupt = 0;
-std::atomic<int> g_ending{static_cast<int>(EndSignal::None)};
+std::atomic<int> g_ending{static_cast<int>(HostEnd::None)};
 
 // The pipes of the wakes that exist. The handler reads only the write ends, through
 // lock-free atomics; a wake that goes away first takes its write end out of the table
@@ -57,12 +57,12 @@ void markSignal(int number)
     switch (number) {
     case SIGHUP:
         g_hangUp = 1;
-        g_ending.store(static_cast<int>(EndSignal::HangUp));
+        g_ending.store(static_cast<int>(HostEnd::HangUp));
         break;
     case SIGTERM:
         g_terminate = 1;
-        if (g_ending.load() != static_cast<int>(EndSignal::HangUp))
-            g_ending.store(static_cast<int>(EndSignal::Terminate));
+        if (g_ending.load() != static_cast<int>(HostEnd::HangUp))
+            g_ending.store(static_cast<int>(HostEnd::Terminate));
         break;
     case SIGINT: g_interrupt = 1; break;
     default: break;
@@ -110,15 +110,15 @@ void catchEndSignals()
     catchSignal(SIGINT);
 }
 
-EndSignal takeEndSignal()
+HostEnd takeEndSignal()
 {
-    EndSignal signal = EndSignal::None;
+    HostEnd signal = HostEnd::None;
     if (g_interrupt)
-        signal = EndSignal::Interrupt;
+        signal = HostEnd::Interrupt;
     if (g_terminate)
-        signal = EndSignal::Terminate;
+        signal = HostEnd::Terminate;
     if (g_hangUp)
-        signal = EndSignal::HangUp;
+        signal = HostEnd::HangUp;
     g_hangUp = 0;
     g_terminate = 0;
     g_interrupt = 0;
@@ -135,7 +135,7 @@ void leaveEndSignalsToOtherThreads()
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 }
 
-EndSignal endingSignalSoFar() { return static_cast<EndSignal>(g_ending.load()); }
+HostEnd endingSignalSoFar() { return static_cast<HostEnd>(g_ending.load()); }
 
 EndSignalWake::EndSignalWake()
 {
@@ -204,13 +204,14 @@ void EndSignalWake::wake()
     (void)!::write(g_wakes[static_cast<std::size_t>(m_slot)].writeEnd.load(), &byte, 1);
 }
 
-int exitStatusFor(EndSignal signal)
+int exitStatusOf(HostEnd reason)
 {
-    switch (signal) {
-    case EndSignal::HangUp: return 128 + SIGHUP;
-    case EndSignal::Terminate: return 128 + SIGTERM;
-    case EndSignal::Interrupt: return 128 + SIGINT;
-    case EndSignal::None: break;
+    switch (reason) {
+    case HostEnd::HangUp: return 128 + SIGHUP;
+    case HostEnd::Terminate: return 128 + SIGTERM;
+    case HostEnd::Interrupt: return 128 + SIGINT;
+    case HostEnd::DisplayLost: return 1;
+    case HostEnd::None: break;
     }
     return 0;
 }

@@ -7,8 +7,8 @@ namespace sprite::host::posix {
 HostError errorKindOf(int error)
 {
     switch (error) {
-    case ENOENT:
-    case ENOTDIR: return HostError::NotFound;
+    case ENOENT: return HostError::NotFound;
+    case ENOTDIR: return HostError::NotADirectory;
     case EEXIST: return HostError::AlreadyExists;
     case ENAMETOOLONG: return HostError::NameTooLong;
     case EMFILE:
@@ -24,7 +24,12 @@ HostError errorKindOf(int error)
     case ENOMEM: return HostError::OutOfMemory;
     case EIO: return HostError::IoError;
     case EPIPE: return HostError::BrokenPipe;
-    default: return HostError::Other; // EACCES, EPERM, EROFS, EISDIR, ELOOP...
+    case EACCES: return HostError::AccessDenied;
+    case EPERM: return HostError::NotPermitted;
+    case EROFS: return HostError::ReadOnlyFileSystem;
+    case EISDIR: return HostError::IsADirectory;
+    case ELOOP: return HostError::LinkLoop;
+    default: return HostError::Other;
     }
 }
 

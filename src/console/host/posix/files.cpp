@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <csignal>
 #include <ctime>
 #include <dirent.h>
@@ -140,19 +141,11 @@ bool copyKeptAttributes(const FileDescriptor& from, const FileDescriptor& to)
 // flushes it.
 Failure writeInPlace(const FileDescriptor& fd, std::string_view content)
 {
-    off_t offset = 0;
-    for (std::string_view rest = content; !rest.empty();) {
-        const ssize_t written = ::pwrite(fd.get(), rest.data(), rest.size(), offset);
-        if (written > 0) {
-            rest.remove_prefix(static_cast<std::size_t>(written));
-            offset += written;
-        } else if (written == 0) {
-            return HostError::NoSpace;
-        } else if (errno != EINTR) {
-            return lastErrorKind();
-        }
-    }
-    if (::ftruncate(fd.get(), offset) != 0 || ::fsync(fd.get()) != 0)
+    if (::lseek(fd.get(), 0, SEEK_SET) != 0)
+        return lastErrorKind();
+    if (const Failure failure = writeAll(fd, content))
+        return failure;
+    if (::ftruncate(fd.get(), static_cast<off_t>(content.size())) != 0 || ::fsync(fd.get()) != 0)
         return lastErrorKind();
     return std::nullopt;
 }
@@ -172,7 +165,7 @@ Failure refuseProtectedLink(const FileDescriptor& directory, const std::string& 
         return lastErrorKind();
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
-        return HostError::Other;
+        return HostError::AccessDenied;
     return std::nullopt;
 }
 
@@ -203,6 +196,15 @@ void removeStaleTemporaryFiles(const FileDescriptor& directory, const std::strin
             ::unlinkat(directory.get(), entry->d_name, 0);
     }
     ::closedir(entries);
+}
+
+// The rename is only safe from a power cut once the directory is on the disk. A file
+// system that cannot flush a directory says so with EINVAL and needs no flush.
+Failure flushDirectory(int directoryFd)
+{
+    if (::fsync(directoryFd) != 0 && errno != EINVAL)
+        return HostError::IoError;
+    return std::nullopt;
 }
 
 } // namespace
@@ -360,7 +362,7 @@ Result<Location> followLinks(Directory directory, std::string name)
             return lastErrorKind();
         }
         if (hops == kMostSymbolicLinks)
-            return HostError::Other;
+            return HostError::LinkLoop;
         std::string link(target.data(), static_cast<std::size_t>(length));
         while (link.size() > 1 && link.back() == '/') {
             // A link to a directory with a trailing "/": still a directory.
@@ -462,11 +464,27 @@ Failure ReplacementFile::commit()
     if (::renameat(directoryFd, m_impl->temporaryName.c_str(), directoryFd, m_impl->targetName.c_str()) != 0)
         return lastErrorKind();
     m_impl->temporaryName.clear();
-    // The rename is only safe from a power cut once the directory is on the disk. A file
-    // system that cannot flush a directory says so with EINVAL and needs no flush.
-    if (::fsync(directoryFd) != 0 && errno != EINVAL)
-        return HostError::IoError;
-    return std::nullopt;
+    return flushDirectory(directoryFd);
+}
+
+Failure ReplacementFile::commitAsNewFile()
+{
+    if (::fsync(m_impl->fd.get()) != 0)
+        return lastErrorKind();
+    const int directoryFd = m_impl->directory.m_impl->fd.get();
+    const char* temporary = m_impl->temporaryName.c_str();
+    const char* target = m_impl->targetName.c_str();
+    if (::renameat2(directoryFd, temporary, directoryFd, target, RENAME_NOREPLACE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS)
+            return lastErrorKind();
+        // A file system without the exclusive rename: a second name, which cannot take
+        // the place of another file, and then the temporary name goes.
+        if (::linkat(directoryFd, temporary, directoryFd, target, 0) != 0)
+            return lastErrorKind();
+        ::unlinkat(directoryFd, temporary, 0);
+    }
+    m_impl->temporaryName.clear();
+    return flushDirectory(directoryFd);
 }
 
 } // namespace sprite::host

@@ -44,4 +44,11 @@ std::optional<double> msSinceProcessStart()
     return fileTimeMs(now) - fileTimeMs(created);
 }
 
+std::tm localTime(std::time_t time)
+{
+    std::tm local{};
+    localtime_s(&local, &time);
+    return local;
+}
+
 } // namespace sprite::host

@@ -6,8 +6,6 @@
 
 #include <windows.h>
 
-#include <cstdlib>
-
 namespace sprite::host {
 
 namespace {
@@ -82,14 +80,6 @@ Result<std::string> runCaptured(const std::vector<std::string>& arguments)
         output.append(buffer, got);
     WaitForSingleObject(child.get(), INFINITE);
     return output;
-}
-
-// Windows always names its command interpreter in COMSPEC; the one the program was made
-// for is the fallback, which a Windows without the variable cannot start.
-std::vector<std::string> hostShellArguments(std::string_view commandLine)
-{
-    const char* comspec = std::getenv("COMSPEC");
-    return {comspec != nullptr && *comspec != '\0' ? comspec : "\\COMMAND.COM", "/C", std::string(commandLine)};
 }
 
 } // namespace sprite::host

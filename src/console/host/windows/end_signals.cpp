@@ -13,7 +13,7 @@ namespace {
 std::atomic<bool> g_hangUp = false;
 std::atomic<bool> g_terminate = false;
 std::atomic<bool> g_interrupt = false;
-std::atomic<int> g_ending{static_cast<int>(EndSignal::None)};
+std::atomic<int> g_ending{static_cast<int>(HostEnd::None)};
 
 // The events of the wakes that exist; the handler runs on a thread of its own and sets
 // each one.
@@ -43,13 +43,13 @@ BOOL WINAPI markEvent(DWORD event)
     case CTRL_BREAK_EVENT: g_interrupt = true; break;
     case CTRL_CLOSE_EVENT:
         g_hangUp = true;
-        g_ending = static_cast<int>(EndSignal::HangUp);
+        g_ending = static_cast<int>(HostEnd::HangUp);
         break;
     case CTRL_LOGOFF_EVENT:
     case CTRL_SHUTDOWN_EVENT:
         g_terminate = true;
-        if (g_ending != static_cast<int>(EndSignal::HangUp))
-            g_ending = static_cast<int>(EndSignal::Terminate);
+        if (g_ending != static_cast<int>(HostEnd::HangUp))
+            g_ending = static_cast<int>(HostEnd::Terminate);
         break;
     default: return FALSE;
     }
@@ -61,22 +61,22 @@ BOOL WINAPI markEvent(DWORD event)
 
 void catchEndSignals() { SetConsoleCtrlHandler(markEvent, TRUE); }
 
-EndSignal takeEndSignal()
+HostEnd takeEndSignal()
 {
-    EndSignal signal = EndSignal::None;
+    HostEnd signal = HostEnd::None;
     if (g_interrupt.exchange(false))
-        signal = EndSignal::Interrupt;
+        signal = HostEnd::Interrupt;
     if (g_terminate.exchange(false))
-        signal = EndSignal::Terminate;
+        signal = HostEnd::Terminate;
     if (g_hangUp.exchange(false))
-        signal = EndSignal::HangUp;
+        signal = HostEnd::HangUp;
     return signal;
 }
 
 // The console's control handler runs on a thread of its own whatever the others do.
 void leaveEndSignalsToOtherThreads() {}
 
-EndSignal endingSignalSoFar() { return static_cast<EndSignal>(g_ending.load()); }
+HostEnd endingSignalSoFar() { return static_cast<HostEnd>(g_ending.load()); }
 
 EndSignalWake::EndSignalWake()
 {
@@ -112,13 +112,14 @@ EndSignalWake::Woken EndSignalWake::wait(int timeoutMs, int)
 
 void EndSignalWake::wake() { SetEvent(g_wakes[static_cast<std::size_t>(m_slot)].load()); }
 
-int exitStatusFor(EndSignal signal)
+int exitStatusOf(HostEnd reason)
 {
-    switch (signal) {
-    case EndSignal::HangUp: return kHangUpStatus;
-    case EndSignal::Terminate: return kTerminateStatus;
-    case EndSignal::Interrupt: return kInterruptStatus;
-    case EndSignal::None: break;
+    switch (reason) {
+    case HostEnd::HangUp: return kHangUpStatus;
+    case HostEnd::Terminate: return kTerminateStatus;
+    case HostEnd::Interrupt: return kInterruptStatus;
+    case HostEnd::DisplayLost: return 1;
+    case HostEnd::None: break;
     }
     return 0;
 }

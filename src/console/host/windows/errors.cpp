@@ -16,8 +16,8 @@ HostError errorKindOf(unsigned long error)
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_DRIVE:
     case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_DIRECTORY: return HostError::NotFound;
+    case ERROR_BAD_NET_NAME: return HostError::NotFound;
+    case ERROR_DIRECTORY: return HostError::NotADirectory;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS: return HostError::AlreadyExists;
     case ERROR_FILENAME_EXCED_RANGE:
@@ -47,7 +47,10 @@ HostError errorKindOf(unsigned long error)
     case ERROR_GEN_FAILURE:
     case ERROR_IO_DEVICE: return HostError::IoError;
     case ERROR_BROKEN_PIPE: return HostError::BrokenPipe;
-    default: return HostError::Other; // ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT...
+    case ERROR_ACCESS_DENIED: return HostError::AccessDenied;
+    case ERROR_WRITE_PROTECT: return HostError::ReadOnlyFileSystem;
+    case ERROR_CANT_RESOLVE_FILENAME: return HostError::LinkLoop;
+    default: return HostError::Other;
     }
 }
 

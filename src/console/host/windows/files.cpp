@@ -56,6 +56,27 @@ bool namesDevice(const std::wstring& path)
     return false;
 }
 
+// A run killed while it saved leaves its temporary file behind. The next save into the
+// same directory removes those whose maker no longer runs: only plain files, named as
+// this program names them.
+void removeStaleTemporaryFiles(const std::wstring& directory)
+{
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(joined(directory, L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    const long self = processId();
+    do {
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const std::optional<long> maker = makerOfTemporaryName(narrowText(found.cFileName));
+        if (!maker || *maker == self || processRuns(*maker))
+            continue;
+        DeleteFileW(joined(directory, found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -159,7 +180,7 @@ Result<Directory> Directory::open(const std::string& path)
     if (!GetFileInformationByHandle(handle.get(), &information))
         return windows::lastErrorKind();
     if (!(information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        return HostError::NotFound;
+        return HostError::NotADirectory;
     return Directory(std::unique_ptr<Impl>(new Impl{std::move(handle), std::move(*full)}));
 }
 
@@ -254,6 +275,7 @@ Failure DirectWriter::close()
 Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string targetName)
 {
     const std::wstring target = joined(directory.m_impl->path, wideText(targetName));
+    removeStaleTemporaryFiles(directory.m_impl->path);
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring path =
@@ -313,6 +335,18 @@ Failure ReplacementFile::commit()
                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     }
     if (!replacedOk)
+        return windows::lastErrorKind();
+    m_impl->committed = true;
+    return std::nullopt;
+}
+
+Failure ReplacementFile::commitAsNewFile()
+{
+    if (!FlushFileBuffers(m_impl->handle.get()))
+        return windows::lastErrorKind();
+    m_impl->handle.reset();
+    // Without MOVEFILE_REPLACE_EXISTING the move fails when the name is taken.
+    if (!MoveFileExW(m_impl->path.c_str(), m_impl->targetPath.c_str(), MOVEFILE_WRITE_THROUGH))
         return windows::lastErrorKind();
     m_impl->committed = true;
     return std::nullopt;

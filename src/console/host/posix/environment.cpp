@@ -1,0 +1,14 @@
+#include "console/host/environment.h"
+
+#include <cstdlib>
+
+namespace sprite::host {
+
+std::optional<std::string> environmentVariable(const std::string& name)
+{
+    if (const char* value = std::getenv(name.c_str()))
+        return std::string(value);
+    return std::nullopt;
+}
+
+} // namespace sprite::host
