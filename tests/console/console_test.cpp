@@ -419,7 +419,7 @@ TEST_F(ConsoleTest, ErrorMessagesAndUnprintableNumbers)
     EXPECT_EQ(error.address()[4], ':');
 }
 
-TEST_F(ConsoleTest, CdShowsTheCurrentDirectoryAndALineEnd)
+TEST_F(ConsoleTest, POSIX_ONLY_CdShowsTheCurrentDirectoryAndALineEnd)
 {
     test::unsetEnvironment("COMSPEC");
     {

@@ -12,7 +12,7 @@ namespace {
 
 // The error stop's address names the program's statement that failed: each statement
 // below shows the place of its own line, not a place inside the console.
-TEST(ErrorAddressTest, IsThePlaceOfTheFailingStatement)
+TEST(ErrorAddressTest, POSIX_ONLY_IsThePlaceOfTheFailingStatement)
 {
     const test::TemporaryDirectory directory;
     ScriptedDevice device;

@@ -12,13 +12,17 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
-#include <spawn.h>
 #include <string>
+
+// What POSIX alone shows is provoked through POSIX itself: locks, links, users, limits,
+// devices and pipes (console/host/windows/ has the Windows counterparts).
+#ifndef _WIN32
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -27,6 +31,7 @@
 #include <unistd.h>
 
 extern char** environ;
+#endif
 
 namespace sprite {
 namespace {
@@ -88,7 +93,9 @@ TEST_F(OutputFilesTest, ItemsAndLineEnds)
 TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
 {
     test::writeBytes(dir / "pic.bas", "old content\r\n");
+#ifndef _WIN32
     chmod((dir / "pic.bas").c_str(), 0640);
+#endif
     OutputFiles files;
     files.open("pic.bas", 1);
     const std::string big(2000, 'n'); // more than one buffer of 512 bytes
@@ -97,7 +104,9 @@ TEST_F(OutputFilesTest, ReplacesTheOldFileOnlyWhenClosed)
     EXPECT_EQ(entries(), std::set<std::string>{"pic.bas"});
     files.close(1);
     EXPECT_EQ(test::fileBytes(dir / "pic.bas"), big);
+#ifndef _WIN32
     EXPECT_EQ(fs::status(dir / "pic.bas").permissions(), fs::perms(0640));
+#endif
     EXPECT_EQ(entries(), std::set<std::string>{"pic.bas"});
     EXPECT_FALSE(files.isOpen(1));
 }
@@ -143,12 +152,15 @@ TEST_F(OutputFilesTest, NothingWrittenLeavesAnEmptyFile)
     EXPECT_EQ(test::fileBytes(dir / "old.bas"), "");
     EXPECT_TRUE(fs::is_regular_file(dir / "new.bas"));
     EXPECT_EQ(fs::file_size(dir / "new.bas"), 0u);
+#ifndef _WIN32
     const mode_t mask = umask(0);
     umask(mask);
     EXPECT_EQ(fs::status(dir / "new.bas").permissions(), fs::perms(0666 & ~mask));
+#endif
 }
 
-TEST_F(OutputFilesTest, NamesOnThisHost)
+#ifndef _WIN32
+TEST_F(OutputFilesTest, POSIX_ONLY_NamesOnThisHost)
 {
     fs::create_directories(dir / "sub" / "deeper");
     struct Case {
@@ -174,8 +186,10 @@ TEST_F(OutputFilesTest, NamesOnThisHost)
         EXPECT_EQ(test::fileBytes(dir / c.lands), c.name) << c.name;
     }
 }
+#endif
 
-TEST_F(OutputFilesTest, WritesThroughASymbolicLink)
+#ifndef _WIN32
+TEST_F(OutputFilesTest, POSIX_ONLY_WritesThroughASymbolicLink)
 {
     fs::create_directory(dir / "real");
     test::writeBytes(dir / "real" / "target.bas", "old");
@@ -188,8 +202,10 @@ TEST_F(OutputFilesTest, WritesThroughASymbolicLink)
     EXPECT_EQ(test::fileBytes(dir / "real" / "target.bas"), "new");
     EXPECT_EQ(entries(), (std::set<std::string>{"link.bas", "real", "real/target.bas"}));
 }
+#endif
 
-TEST_F(OutputFilesTest, ADeepCurrentDirectoryTakesAShortName)
+#ifndef _WIN32
+TEST_F(OutputFilesTest, POSIX_ONLY_ADeepCurrentDirectoryTakesAShortName)
 {
     // Deeper than the longest path the system takes in one piece, so only a name taken
     // relative to the current directory can be opened.
@@ -210,6 +226,7 @@ TEST_F(OutputFilesTest, ADeepCurrentDirectoryTakesAShortName)
         ASSERT_EQ(rmdir(component.c_str()), 0);
     }
 }
+#endif
 
 TEST_F(OutputFilesTest, AbandonedFilesStayAsTheyWere)
 {
@@ -235,11 +252,12 @@ TEST_F(OutputFilesTest, AbandonedFilesStayAsTheyWere)
     EXPECT_EQ(test::fileBytes(dir / "keep.bas"), "done");
 }
 
+#ifndef _WIN32
 // ---------------------------------------------------------------------------------------
 // Refusals at open: each ends the run with its message, and the old file and the
 // directory are exactly as they were.
 
-TEST_F(OutputFilesTest, RefusedNames)
+TEST_F(OutputFilesTest, POSIX_ONLY_RefusedNames)
 {
     test::writeBytes(dir / "old.bas", "OLD\r\n");
     test::writeBytes(dir / "plain.txt", "plain");
@@ -312,7 +330,7 @@ TEST_F(OutputFilesTest, RefusedNames)
     EXPECT_EQ(errorOf([&](Console& console) { console.openOutputFile(longPath, 1); }), bad);
 }
 
-TEST_F(OutputFilesTest, ChannelsAndFilesAlreadyOpen)
+TEST_F(OutputFilesTest, POSIX_ONLY_ChannelsAndFilesAlreadyOpen)
 {
     test::writeBytes(dir / "old.bas", "OLD");
     fs::create_symlink("old.bas", dir / "alias.bas");
@@ -360,7 +378,7 @@ TEST_F(OutputFilesTest, ChannelsAndFilesAlreadyOpen)
     }
 }
 
-TEST_F(OutputFilesTest, LockedFile)
+TEST_F(OutputFilesTest, POSIX_ONLY_LockedFile)
 {
     test::writeBytes(dir / "old.bas", "OLD");
     const int holder = open((dir / "old.bas").c_str(), O_RDONLY);
@@ -373,7 +391,7 @@ TEST_F(OutputFilesTest, LockedFile)
 
 // Another process's write lock of any kind refuses the save: an fcntl lock on part of the
 // file, or an open-file-description lock.
-TEST_F(OutputFilesTest, OtherKindsOfLock)
+TEST_F(OutputFilesTest, POSIX_ONLY_OtherKindsOfLock)
 {
     for (const int command : {F_SETLK, F_OFD_SETLK}) {
         SCOPED_TRACE(command == F_SETLK ? "fcntl lock" : "open-file-description lock");
@@ -412,7 +430,7 @@ TEST_F(OutputFilesTest, OtherKindsOfLock)
 // same target removes the ones whose maker no longer runs, and nothing else: not the
 // temporary files of other targets, and not a file of the user's that only looks like
 // one (".notes.txt.sprite-<a dead process>-0.tmp" may well be the user's own).
-TEST_F(OutputFilesTest, TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
+TEST_F(OutputFilesTest, POSIX_ONLY_TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
 {
     const pid_t gone = fork();
     ASSERT_GE(gone, 0);
@@ -440,7 +458,7 @@ TEST_F(OutputFilesTest, TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
 // A link that another user planted in a shared sticky folder is not followed: the save
 // would otherwise land on a file of the user's own. A link of the user's or of the
 // folder's owner still is.
-TEST_F(OutputFilesTest, LinksOfOtherUsersInASharedFolderAreRefused)
+TEST_F(OutputFilesTest, POSIX_ONLY_LinksOfOtherUsersInASharedFolderAreRefused)
 {
     // Handing files to other users needs root; an ordinary user's make test skips this.
     if (geteuid() != 0)
@@ -502,7 +520,7 @@ std::string attribute(const fs::path& path, const char* name)
 
 // A replacement keeps what a careful editor keeps: other names of the file, a
 // colleague's ownership, the access list and the user's attributes.
-TEST_F(OutputFilesTest, AReplacementKeepsLinksOwnerAccessListAndAttributes)
+TEST_F(OutputFilesTest, POSIX_ONLY_AReplacementKeepsLinksOwnerAccessListAndAttributes)
 {
     // Handing files to other users needs root; an ordinary user's make test skips this.
     if (geteuid() != 0)
@@ -553,7 +571,7 @@ TEST_F(OutputFilesTest, AReplacementKeepsLinksOwnerAccessListAndAttributes)
         EXPECT_EQ(entry.path().filename().string().find(".sprite-"), std::string::npos) << entry.path();
 }
 
-TEST_F(OutputFilesTest, RunningProgram)
+TEST_F(OutputFilesTest, POSIX_ONLY_RunningProgram)
 {
     fs::copy_file("/bin/sleep", dir / "busy");
     fs::permissions(dir / "busy", fs::perms(0755));
@@ -583,7 +601,7 @@ TEST_F(OutputFilesTest, RunningProgram)
 }
 
 // The superuser may write to a read-only file: as root the test runs as "nobody".
-TEST_F(OutputFilesTest, ReadOnlyFile)
+TEST_F(OutputFilesTest, POSIX_ONLY_ReadOnlyFile)
 {
     const auto attempts = [&] {
         test::writeBytes(dir / "old.bas", "OLD");
@@ -600,7 +618,7 @@ TEST_F(OutputFilesTest, ReadOnlyFile)
 // The new content is only written out at the close, so a directory that takes no new
 // file must refuse the save at the open already, also for a file that may be written.
 // Permissions stop only an ordinary user: the attempts run in a child as "nobody".
-TEST_F(OutputFilesTest, DirectoryThatTakesNoNewFileRefusesAtTheOpen)
+TEST_F(OutputFilesTest, POSIX_ONLY_DirectoryThatTakesNoNewFileRefusesAtTheOpen)
 {
     constexpr uid_t kNobody = 65534;
     fs::permissions(dir, fs::perms(0755));
@@ -634,7 +652,7 @@ TEST_F(OutputFilesTest, DirectoryThatTakesNoNewFileRefusesAtTheOpen)
     fs::permissions(dir / "shut", fs::perms(0755));
 }
 
-TEST_F(OutputFilesTest, NoFreeHandle)
+TEST_F(OutputFilesTest, POSIX_ONLY_NoFreeHandle)
 {
     test::writeBytes(dir / "old.bas", "OLD");
     rlimit saved{};
@@ -660,7 +678,7 @@ TEST_F(OutputFilesTest, NoFreeHandle)
 // ---------------------------------------------------------------------------------------
 // Failures while writing and closing
 
-TEST_F(OutputFilesTest, DiskFullDevice)
+TEST_F(OutputFilesTest, POSIX_ONLY_DiskFullDevice)
 {
     EXPECT_EQ(errorOf([](Console& c) {
                   c.openOutputFile("/dev/full", 1);
@@ -687,7 +705,7 @@ TEST_F(OutputFilesTest, DiskFullDevice)
     files.close(1);
 }
 
-TEST_F(OutputFilesTest, FileLimitReachedWhileWriting)
+TEST_F(OutputFilesTest, POSIX_ONLY_FileLimitReachedWhileWriting)
 {
     test::writeBytes(dir / "old.bas", "OLD");
     rlimit saved{};
@@ -709,7 +727,7 @@ TEST_F(OutputFilesTest, FileLimitReachedWhileWriting)
     EXPECT_EQ(entries(), std::set<std::string>{"old.bas"});
 }
 
-TEST_F(OutputFilesTest, PipeWithoutReader)
+TEST_F(OutputFilesTest, POSIX_ONLY_PipeWithoutReader)
 {
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
     EXPECT_EQ(errorOf([](Console& c) { c.openOutputFile("pipe", 1); }), "Device unavailable");
@@ -727,7 +745,7 @@ TEST_F(OutputFilesTest, PipeWithoutReader)
 
 // A reader that keeps the pipe open but stops reading: once the pipe is full the write
 // gives up with an error instead of freezing the program.
-TEST_F(OutputFilesTest, PipeWhoseReaderStopsReading)
+TEST_F(OutputFilesTest, POSIX_ONLY_PipeWhoseReaderStopsReading)
 {
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
     const int reader = open((dir / "pipe").c_str(), O_RDONLY | O_NONBLOCK);
@@ -746,6 +764,8 @@ TEST_F(OutputFilesTest, PipeWhoseReaderStopsReading)
     close(filler);
     close(reader);
 }
+
+#endif
 
 } // namespace
 } // namespace sprite

@@ -1,6 +1,8 @@
 // What the host can do to the real program besides a signal or a lost display: limits,
 // a terminal that is gone, names and files built to drive a terminal. Each must leave
-// the sprite kept and the documented status and words.
+// the sprite kept and the documented status and words. All of it is POSIX's: resource
+// limits, signals, a stopped X server, and names with control characters, which Windows
+// does not take.
 
 #include "e2e/screen_check.h"
 #include "e2e/x_session.h"
@@ -78,7 +80,7 @@ constexpr std::string_view kSmallSprite = "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA
 
 // A file-size limit below the sprite's size: the write fails as a full disk does, and
 // neither the conversion's target nor a temporary file is left.
-TEST(HostFaultsE2e, AFileSizeLimitIsADiskFullForAConversion)
+TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitIsADiskFullForAConversion)
 {
     const WindowlessRun run = runWithoutWindow({"--convert", "in.bas", "out.bas"}, {{"in.bas", std::string(kSmallSprite)}},
                                                {{RLIMIT_FSIZE, kSmallFileLimit}});
@@ -87,7 +89,7 @@ TEST(HostFaultsE2e, AFileSizeLimitIsADiskFullForAConversion)
     EXPECT_EQ(run.filesLeft, std::vector<std::string>{"in.bas"});
 }
 
-TEST(HostFaultsE2e, AFileSizeLimitIsADiskFullForAQuickSaveAndTheEditorGoesOn)
+TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitIsADiskFullForAQuickSaveAndTheEditorGoesOn)
 {
     SessionOptions options;
     options.limits = {{RLIMIT_FSIZE, kSmallFileLimit}};
@@ -107,7 +109,7 @@ TEST(HostFaultsE2e, AFileSizeLimitIsADiskFullForAQuickSaveAndTheEditorGoesOn)
 
 // Standard error a pipe without a reader: the message about the recovery file cannot be
 // read by anyone, but the status stays the signal's.
-TEST(HostFaultsE2e, AClosedStandardErrorLeavesTheSignalsStatus)
+TEST(HostFaultsE2e, POSIX_ONLY_AClosedStandardErrorLeavesTheSignalsStatus)
 {
     SessionOptions options;
     options.outputToClosedPipe = true;
@@ -131,7 +133,7 @@ unsigned long long addressSpaceOf(pid_t pid)
 // The window grows while memory is tight: its new surface cannot be had. The program
 // must not go on taking keys for a window that shows nothing new: it says why it ends,
 // keeps the sprite and ends with 1.
-TEST(HostFaultsE2e, AWindowSurfaceThatCannotBeAllocatedEndsTheRunAndKeepsTheSprite)
+TEST(HostFaultsE2e, POSIX_ONLY_AWindowSurfaceThatCannotBeAllocatedEndsTheRunAndKeepsTheSprite)
 {
     XSession session;
     ASSERT_TRUE(paintOneCell(session));
@@ -153,7 +155,7 @@ TEST(HostFaultsE2e, AWindowSurfaceThatCannotBeAllocatedEndsTheRunAndKeepsTheSpri
 // within three: a shutdown sends SIGKILL soon after. Frozen while keys stream in (the
 // program is inside a frame's round trip) or frozen while idle (the signal is taken at
 // once, and the end must not wait on the window's taking down).
-TEST(HostFaultsE2e, AFrozenDisplayCannotHoldASignalOrTheSprite)
+TEST(HostFaultsE2e, POSIX_ONLY_AFrozenDisplayCannotHoldASignalOrTheSprite)
 {
     for (const bool keysStreaming : {true, false}) {
         SCOPED_TRACE(keysStreaming ? "frozen while keys stream in" : "frozen while idle");
@@ -179,7 +181,7 @@ TEST(HostFaultsE2e, AFrozenDisplayCannotHoldASignalOrTheSprite)
 
 // Nothing from a name on the command line or from inside a file reaches the terminal as
 // it is: escape sequences and line ends come out quoted.
-TEST(HostFaultsE2e, NamesAndFileContentReachTheTerminalQuoted)
+TEST(HostFaultsE2e, POSIX_ONLY_NamesAndFileContentReachTheTerminalQuoted)
 {
     const std::string hostile = "x\x1b[2J\x1b]0;owned\a.bas";
     const std::string quotedHostile = "'x'$'\\033''[2J'$'\\033'']0;owned'$'\\a''.bas'";
@@ -190,10 +192,11 @@ TEST(HostFaultsE2e, NamesAndFileContentReachTheTerminalQuoted)
         std::string expected;
     } cases[] = {
         {"a file that is not there", {hostile}, {}, quotedHostile + ": cannot be read: "},
+        // In a folder that is not there: the name itself the system would take.
         {"a name that forges a line",
-         {"--convert", "in.bas", "a\nsprite-editor: b.bas"},
+         {"--convert", "in.bas", "a\nsprite-editor: b/c.bas"},
          {{"in.bas", std::string(kSmallSprite)}},
-         "'a'$'\\n''sprite-editor: b.bas': cannot be written: "},
+         "'a'$'\\n''sprite-editor: b/c.bas': cannot be written: "},
         {"a C1 control inside a file",
          {"in.bas"},
          {{"in.bas", "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , \xc2\x9b" "2J \r\nDATA 0 , 0 \r\n"}},

@@ -151,6 +151,14 @@ TEST(OpenFileE2e, APictureSavedWithAScaleOpensWithTheSameScale)
         320, 200, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_scaled_picture"));
 }
 
+// Windows ends the lines of standard output and error with CR LF; the texts are the same.
+std::string withLineFeeds(std::string text)
+{
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+        text.erase(at, 1);
+    return text;
+}
+
 TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
 {
     const std::string painted = ExportWriter(ScreenMode::Screen13, paintedSprite()).text();
@@ -175,8 +183,8 @@ TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
     for (const auto& c : cases) {
         const WindowlessRun run = runWithoutWindow(c.arguments, files);
         EXPECT_EQ(run.status, c.status) << c.arguments[0];
-        EXPECT_EQ(run.out, c.out) << c.arguments[0];
-        EXPECT_EQ(run.errors, c.errors) << c.arguments[0];
+        EXPECT_EQ(withLineFeeds(run.out), c.out) << c.arguments[0];
+        EXPECT_EQ(withLineFeeds(run.errors), c.errors) << c.arguments[0];
         EXPECT_EQ(run.windowsMade, 0) << c.arguments[0];
     }
 }

@@ -60,7 +60,7 @@ std::string recoveredBytes(const fs::path& directory)
     return found == 1 ? bytes : "";
 }
 
-TEST(RecoveryE2e, SignalsEndTheProgramButKeepTheSprite)
+TEST(RecoveryE2e, POSIX_ONLY_SignalsEndTheProgramButKeepTheSprite)
 {
     struct Case {
         const char* what;
@@ -92,7 +92,8 @@ TEST(RecoveryE2e, SignalsEndTheProgramButKeepTheSprite)
     }
 }
 
-TEST(RecoveryE2e, ALostDisplayEndsTheProgramButKeepsTheSprite)
+// Wine takes a lost X display as its own end; the program under it never hears of it.
+TEST(RecoveryE2e, WINE_FAULT_ALostDisplayEndsTheProgramButKeepsTheSprite)
 {
     PrivateXServer server;
     SessionOptions options;
@@ -108,8 +109,9 @@ TEST(RecoveryE2e, ALostDisplayEndsTheProgramButKeepsTheSprite)
 }
 
 // Another client destroys the window: the program can only end, but it keeps the sprite
-// and ends in its own way rather than through Xlib's error handler.
-TEST(RecoveryE2e, AWindowDestroyedByAnotherClientEndsTheProgramButKeepsTheSprite)
+// and ends in its own way rather than through Xlib's error handler. Wine takes that as its
+// own end too.
+TEST(RecoveryE2e, WINE_FAULT_AWindowDestroyedByAnotherClientEndsTheProgramButKeepsTheSprite)
 {
     XSession session;
     ASSERT_TRUE(paintOneCell(session));

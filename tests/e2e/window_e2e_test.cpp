@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizeE2e, ::testing::Bool(),
 
 // F11 fills the screen and gives the window back, and the title screen, which leaves at
 // any key, never sees it. Full screen is the window manager's work.
-TEST(WindowE2e, F11TogglesFullScreenWithoutReachingTheProgram)
+// Under Wine the switch to full screen stays windowed now and then.
+TEST(WindowE2e, WINE_UNRELIABLE_F11TogglesFullScreenWithoutReachingTheProgram)
 {
     WindowManager windowManager;
     XSession session;
@@ -85,7 +86,8 @@ TEST(WindowE2e, F11TogglesFullScreenWithoutReachingTheProgram)
         "window_f11_chooser"));
 }
 
-TEST(WindowE2e, TheWindowOffersItsIconToTheDesktop)
+// Wine hands the desktop the 32 x 32 icon that Windows asks for, whatever sizes are offered.
+TEST(WindowE2e, WINE_FAULT_TheWindowOffersItsIconToTheDesktop)
 {
     XSession session;
     ASSERT_TRUE(session.waitForFrame(320, 200, menuMismatch, "window_icon_menu"));

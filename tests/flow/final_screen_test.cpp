@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 // The working directory is removed while the program runs, and the final save goes to
 // another directory. The save succeeded, so the final screen must not end in an error
 // stop: it shows the directory the program was in, marked as gone.
-TEST(FinalScreen, AWorkingDirectoryRemovedMeanwhileIsShownAsDeleted)
+TEST(FinalScreen, POSIX_ONLY_AWorkingDirectoryRemovedMeanwhileIsShownAsDeleted)
 {
     test::TemporaryDirectory directory;
     const fs::path gone = directory.path() / "gone";

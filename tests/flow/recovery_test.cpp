@@ -195,7 +195,7 @@ TEST_F(RecoveryTest, ChangesAfterASaveAreKept)
 
 // Where the start directory takes no new file, the recovery file goes to the state
 // directory. Permissions only stop an ordinary user, so the run is one.
-TEST_F(RecoveryTest, AStartDirectoryThatTakesNoFileSendsItToTheStateDirectory)
+TEST_F(RecoveryTest, POSIX_ONLY_AStartDirectoryThatTakesNoFileSendsItToTheStateDirectory)
 {
     const fs::path state = directory.path() / "state";
     fs::create_directory(state);

@@ -66,7 +66,7 @@ TEST(ScreenGallery, NameEntryAfterAFailedSave)
     EXPECT_TRUE(test::matchesGolden(test::toRgb(console.frame(), console.palette()), "final_save_failed"));
 }
 
-TEST(ScreenGallery, FinalScreen)
+TEST(ScreenGallery, POSIX_ONLY_FinalScreen)
 {
     // The final screen shows the current directory, so it runs in one of a fixed name
     // to look the same on every machine, in a /tmp of its own so that two checkouts

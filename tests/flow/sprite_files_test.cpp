@@ -1,14 +1,17 @@
 #include "export/export_writer.h"
 #include "export/png_picture.h"
 #include "flow/sprite_files.h"
+#include "support/child_process.h"
 #include "support/exported_text.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <sstream>
 #include <string>
@@ -105,21 +108,30 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
     writeBytes("large.bas", kSaved + std::string(kMaxSpriteFileBytes + 1 - kSaved.size(), '\n'));
     writeBytes("largest.bas", kSaved + std::string(kMaxSpriteFileBytes - kSaved.size(), '\n'));
     std::filesystem::create_directory("folder.bas");
-    ASSERT_EQ(::mkfifo("pipe.bas", 0600), 0);
+    // Something that is no file: a pipe with no writer, which would hold a plain open for
+    // ever, or a device.
+#ifdef _WIN32
+    const char* device = "nul.bas";
+    const std::set<std::string> made{"folder.bas", "large.bas", "largest.bas", "out.png", "short.bas", "text.png"};
+#else
+    const char* device = "pipe.bas";
+    ASSERT_EQ(::mkfifo(device, 0600), 0);
+    const std::set<std::string> made{"folder.bas", "large.bas", "largest.bas", "out.png",
+                                     "pipe.bas",   "short.bas", "text.png"};
+#endif
     writeBytes("out.png", "the old picture");
 
     const struct {
-        const char* in;
+        std::string in;
         FileKind kind;
-        const char* errors;
+        std::string errors;
     } cases[] = {
         {"short.bas", FileKind::Basic, "short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
         {"text.png", FileKind::Png, "text.png: not a PNG picture\n"},
         {"large.bas", FileKind::Basic, "large.bas: larger than 64 KiB, which no sprite file is\n"},
         {"missing.bas", FileKind::Basic, "missing.bas: cannot be read: No such file or directory\n"},
         {"folder.bas", FileKind::Basic, "folder.bas: cannot be read: Is a directory\n"},
-        // A pipe with no writer would hold a plain open for ever.
-        {"pipe.bas", FileKind::Basic, "pipe.bas: cannot be read: not a regular file\n"},
+        {device, FileKind::Basic, std::string(device) + ": cannot be read: not a regular file\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = converted(conversion(c.in, c.kind, "out.png", FileKind::Png));
@@ -127,8 +139,7 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
         EXPECT_EQ(outcome.errors, c.errors);
     }
     EXPECT_EQ(fileBytes("out.png"), "the old picture");
-    EXPECT_EQ(directory.entries(), (std::set<std::string>{"folder.bas", "large.bas", "largest.bas", "out.png",
-                                                          "pipe.bas", "short.bas", "text.png"}));
+    EXPECT_EQ(directory.entries(), made);
     // Exactly 64 KiB is still read.
     EXPECT_EQ(converted(conversion("largest.bas", FileKind::Basic, "out.png", FileKind::Png)).status, 0);
 }
@@ -151,13 +162,18 @@ TEST(Conversion, AnyNameTheSystemTakesIsWritten)
     TemporaryDirectory directory;
     writeBytes("sprite.bas", kSaved);
     std::filesystem::create_directory("a.b.c");
-    const std::string names[] = {"ship.v2.png", "caf\xc3\xa9.png", "a+b.png", "x[1].png", "p,q;r=s.png",
-                                 "a.b.c/inner.png", ".hidden.png", "back\\slash.png"};
+    const std::vector<std::string> names = {
+        "ship.v2.png", "caf\xc3\xa9.png", "a+b.png", "x[1].png", "p,q;r=s.png", "a.b.c/inner.png", ".hidden.png",
+#ifndef _WIN32
+        // A backslash is an ordinary character of a POSIX name.
+        "back\\slash.png",
+#endif
+    };
     std::set<std::string> expected{"sprite.bas", "a.b.c"};
     for (const std::string& name : names) {
         const Outcome outcome = converted(conversion("sprite.bas", FileKind::Basic, name, FileKind::Png));
         EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.errors;
-        EXPECT_EQ(fileBytes(name).substr(1, 3), "PNG") << name;
+        EXPECT_EQ(fileBytes(test::utf8Path(name)).substr(1, 3), "PNG") << name;
         if (name.find('/') == std::string::npos)
             expected.insert(name);
     }
@@ -165,6 +181,7 @@ TEST(Conversion, AnyNameTheSystemTakesIsWritten)
     EXPECT_EQ(test::TemporaryDirectory::entriesOf("a.b.c"), (std::set<std::string>{"inner.png"}));
 }
 
+#ifndef _WIN32
 // Runs the conversion in a child process as the user nobody, so that permissions count
 // even when the tests run as root.
 Outcome convertedAsNobody(const Conversion& c)
@@ -195,7 +212,7 @@ Outcome convertedAsNobody(const Conversion& c)
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
 }
 
-TEST(Conversion, AFileTheUserMayNotReadIsRefusedWithTheHostsReason)
+TEST(Conversion, POSIX_ONLY_AFileTheUserMayNotReadIsRefusedWithTheHostsReason)
 {
     TemporaryDirectory directory;
     // The directory must let nobody in; the file must not let nobody read it.
@@ -210,28 +227,39 @@ TEST(Conversion, AFileTheUserMayNotReadIsRefusedWithTheHostsReason)
     EXPECT_EQ(outcome.errors, (directory.path() / "private.bas").string() + ": cannot be read: Permission denied\n");
 }
 
+#endif
+
+// A read-only file stops an ordinary user on both hosts, and a directory that takes no
+// new file one on POSIX; either way the message is the system's.
 TEST(Conversion, AnOutputTheUserMayNotWriteIsRefusedInTheSystemsWords)
 {
     TemporaryDirectory directory;
     std::filesystem::permissions(directory.path(), std::filesystem::perms::all);
     writeBytes("sprite.bas", kSaved);
     writeBytes("kept.png", "the old picture");
-    ASSERT_EQ(::chmod("kept.png", 0644), 0);
+    std::filesystem::permissions("kept.png", std::filesystem::perms(0444));
+    std::vector<std::string> outs{(directory.path() / "kept.png").string()};
+    std::set<std::string> entries{"kept.png", "sprite.bas"};
+#ifndef _WIN32
+    entries.insert("shut");
     std::filesystem::create_directory("shut");
-    ASSERT_EQ(::chmod("shut", 0555), 0);
-    const struct {
-        std::string out;
-    } cases[] = {{(directory.path() / "kept.png").string()}, {(directory.path() / "shut" / "new.png").string()}};
-    for (const auto& c : cases) {
-        const Outcome outcome =
-            convertedAsNobody(conversion(directory.path() / "sprite.bas", FileKind::Basic, c.out, FileKind::Png));
-        if (outcome.status == 99)
-            GTEST_SKIP() << "cannot become the user nobody here";
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_EQ(outcome.errors, "sprite-editor: " + c.out + ": cannot be written: Permission denied\n");
-    }
+    std::filesystem::permissions("shut", std::filesystem::perms(0555));
+    outs.push_back((directory.path() / "shut" / "new.png").string());
+#endif
+    EXPECT_TRUE(test::asOrdinaryUser(directory.path(), [&] {
+        for (const std::string& out : outs) {
+            const Outcome outcome =
+                converted(conversion((directory.path() / "sprite.bas").string(), FileKind::Basic, out, FileKind::Png));
+            EXPECT_EQ(outcome.status, 1) << out;
+            EXPECT_EQ(outcome.errors, "sprite-editor: " + out + ": cannot be written: Permission denied\n");
+        }
+    }));
     EXPECT_EQ(fileBytes("kept.png"), "the old picture");
-    EXPECT_TRUE(std::filesystem::is_empty("shut"));
+    EXPECT_EQ(directory.entries(), entries);
+    if (entries.count("shut")) {
+        EXPECT_TRUE(std::filesystem::is_empty("shut"));
+    }
+    std::filesystem::permissions("kept.png", std::filesystem::perms(0644));
 }
 
 } // namespace

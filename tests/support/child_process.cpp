@@ -4,8 +4,7 @@
 
 namespace sprite::test {
 
-// Windows has neither mount namespaces nor users to become; the tests that need them run
-// on Linux only.
+// Windows has no mount namespaces; the tests that need them run on Linux only.
 ::testing::AssertionResult inPrivateTmp(const std::function<void()>&)
 {
     return ::testing::AssertionFailure() << "a private /tmp needs Linux";
@@ -13,9 +12,12 @@ namespace sprite::test {
 
 std::string privateTmpUnavailable() { return "a private /tmp needs Linux"; }
 
-::testing::AssertionResult asOrdinaryUser(const std::filesystem::path&, const std::function<void()>&)
+// The tests run as an ordinary Windows user already, whom a read-only file stops as it
+// stops any user, so the body runs here.
+::testing::AssertionResult asOrdinaryUser(const std::filesystem::path&, const std::function<void()>& body)
 {
-    return ::testing::AssertionFailure() << "becoming another user needs Linux";
+    body();
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace sprite::test

@@ -7,6 +7,9 @@
 
 namespace sprite::test {
 
+// A path from a name in UTF-8, the program's form of names, on every host.
+inline std::filesystem::path utf8Path(const std::string& name) { return std::u8string(name.begin(), name.end()); }
+
 // The whole content of a file, or "" when it cannot be read.
 inline std::string fileBytes(const std::filesystem::path& path)
 {

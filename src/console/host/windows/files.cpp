@@ -56,10 +56,10 @@ bool namesDevice(const std::wstring& path)
     return false;
 }
 
-// A run killed while it saved leaves its temporary file behind. The next save into the
-// same directory removes those whose maker no longer runs: only plain files, named as
-// this program names them.
-void removeStaleTemporaryFiles(const std::wstring& directory)
+// A run killed while it saved leaves its temporary file behind. The next save of the
+// same target removes those whose maker no longer runs: only plain files, named as this
+// program names the temporary files of that target.
+void removeStaleTemporaryFiles(const std::wstring& directory, const std::string& targetName)
 {
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(joined(directory, L"*").c_str(), &found);
@@ -69,7 +69,7 @@ void removeStaleTemporaryFiles(const std::wstring& directory)
     do {
         if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
             continue;
-        const std::optional<long> maker = makerOfTemporaryName(narrowText(found.cFileName));
+        const std::optional<long> maker = makerOfTemporaryName(narrowText(found.cFileName), targetName);
         if (!maker || *maker == self || processRuns(*maker))
             continue;
         DeleteFileW(joined(directory, found.cFileName).c_str());
@@ -275,7 +275,7 @@ Failure DirectWriter::close()
 Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string targetName)
 {
     const std::wstring target = joined(directory.m_impl->path, wideText(targetName));
-    removeStaleTemporaryFiles(directory.m_impl->path);
+    removeStaleTemporaryFiles(directory.m_impl->path, targetName);
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring path =

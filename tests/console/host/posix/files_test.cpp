@@ -2,6 +2,7 @@
 #include "console/host/files.h"
 #include "console/host/posix/file_descriptor.h"
 #include "console/host/process.h"
+#include "console/host/replace_file.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,20 @@ TEST_F(ReplacementFileTest, CommitPutsTheNewContentInPlaceWithTheOldPermissions)
     struct stat status {};
     ASSERT_EQ(::stat("pic.bas", &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0604u);
+}
+
+// A file that must replace nothing is not made through a link at its name either, even
+// one that leads nowhere yet: a link planted there must not turn the file elsewhere.
+TEST_F(ReplacementFileTest, ANewFileIsNeverMadeThroughALink)
+{
+    ASSERT_EQ(::symlink("elsewhere.bas", "rescue.bas"), 0);
+    const auto refused = replaceFile("rescue.bas", "sprite", IfExists::Refuse);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->error, HostError::AlreadyExists);
+    EXPECT_EQ(m_directory.entries(), std::set<std::string>{"rescue.bas"});
+    // Replacing follows the link and writes where it leads.
+    EXPECT_FALSE(replaceFile("rescue.bas", "sprite"));
+    EXPECT_EQ(test::fileBytes("elsewhere.bas"), "sprite");
 }
 
 TEST(CommandRunnerTest, CapturesOutputAndErrorAndReportsAProgramThatCannotStart)
