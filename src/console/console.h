@@ -90,6 +90,11 @@ public:
         writeText(channel, formatNumber(value), lineEnd, where);
     }
     void closeFile(int channel, SourcePlace where = SourcePlace::current()) { m_files.close(channel, where); }
+    // A whole file written at once, as open, write and close would write it.
+    void saveFile(std::string_view name, std::string_view bytes, SourcePlace where = SourcePlace::current())
+    {
+        m_files.save(name, bytes, where);
+    }
 
     // Command interpreter and program end. endProgram and the error stop unwind to main
     // by throwing ProgramEnd.

@@ -69,6 +69,57 @@ struct OutputFiles::Impl {
         fail(error, step, where);
     }
 
+    // Checks the name by the program's rules and opens what it names, as the host sees it:
+    // the directory, the old file held open and locked, or the device.
+    Channel openTarget(std::string_view name, SourcePlace where) const
+    {
+        if (const auto refusal = checkOutputFileName(name))
+            fail(*refusal, where);
+        // Without drive letters on the host, a drive names a place that cannot be found.
+        if (hasDrive(name) && !host::hasDriveLetters())
+            fail(errors::PathNotFound, where);
+
+        const LexicalPath path = resolveLexically(name);
+        if (path.endsInSeparator || path.components.empty()) {
+            // The name is a directory, or a path that does not exist.
+            if (auto directory = host::Directory::open(joinComponents(path, path.components.size())); !directory)
+                fail(directory.error(), FileStep::Open, where);
+            fail(errors::PathFileAccessError, where);
+        }
+
+        auto directory = host::Directory::open(joinComponents(path, path.components.size() - 1));
+        if (!directory)
+            fail(directory.error(), FileStep::Open, where);
+        auto location = host::followLinks(std::move(*directory), path.components.back());
+        if (!location)
+            fail(location.error(), FileStep::Open, where);
+
+        Channel channel;
+        auto directoryId = location->directory.id();
+        if (!directoryId)
+            fail(directoryId.error(), FileStep::Open, where);
+        channel.identity = {*directoryId, host::nameIdentity(location->name)};
+        for (const auto& other : channels)
+            if (other && other->identity == channel.identity)
+                fail(errors::FileAlreadyOpen, where);
+
+        auto opened = location->directory.openForWriting(location->name);
+        if (!opened)
+            fail(opened.error(), FileStep::Open, where);
+        switch (opened->kind) {
+        case host::OpenedName::Kind::Directory: fail(errors::PathFileAccessError, where);
+        case host::OpenedName::Kind::Device: channel.device = std::move(opened->device); break;
+        case host::OpenedName::Kind::RegularFile: channel.replaced = std::move(opened->file); [[fallthrough]];
+        case host::OpenedName::Kind::Missing:
+            if (const host::Failure failure = location->directory.mayCreateFiles())
+                fail(*failure, FileStep::Open, where);
+            channel.directory = std::move(location->directory);
+            channel.targetName = std::move(location->name);
+            break;
+        }
+        return channel;
+    }
+
     // Writes out what the device's buffer holds.
     void flush(int number, Channel& channel, SourcePlace where)
     {
@@ -108,53 +159,26 @@ void OutputFiles::open(std::string_view name, int number, SourcePlace where)
         fail(errors::BadFileNameOrNumber, where);
     if (isOpen(number))
         fail(errors::FileAlreadyOpen, where);
-    if (const auto refusal = checkOutputFileName(name))
-        fail(*refusal, where);
-    // Without drive letters on the host, a drive names a place that cannot be found.
-    if (hasDrive(name) && !host::hasDriveLetters())
-        fail(errors::PathNotFound, where);
-
-    const LexicalPath path = resolveLexically(name);
-    if (path.endsInSeparator || path.components.empty()) {
-        // The name is a directory, or a path that does not exist.
-        if (auto directory = host::Directory::open(joinComponents(path, path.components.size())); !directory)
-            fail(directory.error(), FileStep::Open, where);
-        fail(errors::PathFileAccessError, where);
-    }
-
-    auto directory = host::Directory::open(joinComponents(path, path.components.size() - 1));
-    if (!directory)
-        fail(directory.error(), FileStep::Open, where);
-    auto location = host::followLinks(std::move(*directory), path.components.back());
-    if (!location)
-        fail(location.error(), FileStep::Open, where);
-
-    Channel channel;
-    auto directoryId = location->directory.id();
-    if (!directoryId)
-        fail(directoryId.error(), FileStep::Open, where);
-    channel.identity = {*directoryId, host::nameIdentity(location->name)};
-    for (const auto& other : m_impl->channels)
-        if (other && other->identity == channel.identity)
-            fail(errors::FileAlreadyOpen, where);
-
-    auto opened = location->directory.openForWriting(location->name);
-    if (!opened)
-        fail(opened.error(), FileStep::Open, where);
-    switch (opened->kind) {
-    case host::OpenedName::Kind::Directory: fail(errors::PathFileAccessError, where);
-    case host::OpenedName::Kind::Device: channel.device = std::move(opened->device); break;
-    case host::OpenedName::Kind::RegularFile: channel.replaced = std::move(opened->file); [[fallthrough]];
-    case host::OpenedName::Kind::Missing:
-        if (const host::Failure failure = location->directory.mayCreateFiles())
-            fail(*failure, FileStep::Open, where);
-        channel.directory = std::move(location->directory);
-        channel.targetName = std::move(location->name);
-        break;
-    }
-
+    Channel channel = m_impl->openTarget(name, where);
     channel.pending.reserve(kBufferBytes);
     m_impl->channels[static_cast<std::size_t>(number)] = std::move(channel);
+}
+
+void OutputFiles::save(std::string_view name, std::string_view bytes, SourcePlace where)
+{
+    if (name.empty())
+        fail(errors::BadFileNameOrNumber, where);
+    Channel target = m_impl->openTarget(name, where);
+    if (target.device) {
+        if (const host::Failure failure = target.device->write(bytes))
+            fail(*failure, FileStep::WriteDevice, where);
+        if (const host::Failure failure = target.device->close())
+            fail(*failure, FileStep::WriteDevice, where);
+        return;
+    }
+    const host::ExistingFile* replaced = target.replaced ? &*target.replaced : nullptr;
+    if (const auto failure = host::replaceWith(std::move(*target.directory), target.targetName, replaced, bytes))
+        fail(failure->error, failure->step, where);
 }
 
 void OutputFiles::write(int number, std::string_view bytes, SourcePlace where)

@@ -24,6 +24,9 @@ public:
     void write(int channel, std::string_view bytes, SourcePlace where = SourcePlace::current());
     // Writes out the buffer and closes; a channel that is not open is skipped.
     void close(int channel, SourcePlace where = SourcePlace::current());
+    // Gives the named file exactly these bytes in one step, by the same name rules, with
+    // the same refusals, as a channel opened, written and closed: the program's saves.
+    void save(std::string_view name, std::string_view bytes, SourcePlace where = SourcePlace::current());
     // Closes every open channel as the program ends; never throws.
     void closeAll() noexcept;
     // Closes every open channel without writing anything out, so that each replaced file

@@ -1,13 +1,12 @@
 #include "export/export_writer.h"
 
-#include "console/console.h"
+#include "console/number_form.h"
 #include "editor/sprite.h"
 
 namespace sprite {
 
 namespace {
 
-constexpr int kChannel = 1;
 constexpr std::string_view kLineEnd = "\r\n";
 
 } // namespace
@@ -20,10 +19,6 @@ void MemorySink::text(std::string_view text, bool lineEnd)
 }
 
 void MemorySink::number(float value, bool lineEnd) { text(formatNumber(value), lineEnd); }
-
-void ChannelSink::text(std::string_view text, bool lineEnd) { m_console.writeText(m_channel, text, lineEnd); }
-
-void ChannelSink::number(float value, bool lineEnd) { m_console.writeNumber(m_channel, value, lineEnd); }
 
 void ExportWriter::write(ExportSink& sink) const
 {
@@ -85,25 +80,6 @@ std::string ExportWriter::text() const
     MemorySink sink;
     write(sink);
     return sink.bytes();
-}
-
-void ExportWriter::writeFile(Console& console, std::string_view fileName) const
-{
-    console.openOutputFile(fileName, kChannel);
-    try {
-        ChannelSink sink(console, kChannel);
-        write(sink);
-    } catch (const RunTimeError&) {
-        // The files layer frees the channel after a failed write itself, so this close
-        // is skipped then; it only matters if something else failed in between, which
-        // must not leave channel 1 taken for the next save.
-        try {
-            console.closeFile(kChannel);
-        } catch (const RunTimeError&) {
-        }
-        throw;
-    }
-    console.closeFile(kChannel);
 }
 
 } // namespace sprite

@@ -7,7 +7,6 @@
 
 namespace sprite {
 
-class Console;
 struct Sprite;
 
 // Where the exported file's items go: a text or a number, each either keeping the
@@ -30,22 +29,6 @@ private:
     std::string m_bytes;
 };
 
-// Writes the items to an open channel of the console.
-class ChannelSink : public ExportSink {
-public:
-    ChannelSink(Console& console, int channel)
-        : m_console(console)
-        , m_channel(channel)
-    {
-    }
-    void text(std::string_view text, bool lineEnd) override;
-    void number(float value, bool lineEnd) override;
-
-private:
-    Console& m_console;
-    int m_channel;
-};
-
 // The sprite as BASIC source: the mode line, one DATA line per row, four comments,
 // the array, the loader and an example drawing loop.
 class ExportWriter {
@@ -58,9 +41,6 @@ public:
 
     void write(ExportSink& sink) const;
     std::string text() const;
-    // Creates or replaces the file on channel 1. A failure throws RunTimeError and
-    // leaves channel 1 free for the next save.
-    void writeFile(Console& console, std::string_view fileName) const;
 
 private:
     ScreenMode m_mode;

@@ -78,11 +78,14 @@ DialogOutcome SpriteSaveDialogs::finalSaveDialog()
 
 bool SpriteSaveDialogs::writeFile()
 {
-    // A failing save must not cost the sprite: the failure is caught around the writer
-    // alone and shown, so the user can try another name. The files layer writes to a
-    // temporary file, so an existing file of that name is left as it was.
+    // A failing save must not cost the sprite: the failure is caught around the save
+    // alone and shown, so the user can try another name. The exporter makes the bytes;
+    // the console's save applies the program's name rules and error numbers and hands
+    // them to the host's one replace operation, which leaves an existing file of that
+    // name as it was when it fails.
+    const std::string bytes = ExportWriter(m_session.mode(), m_session.sprite).text();
     try {
-        ExportWriter(m_session.mode(), m_session.sprite).writeFile(m_console, m_fileName);
+        m_console.saveFile(m_fileName, bytes);
     } catch (const RunTimeError& error) {
         m_failure = error.what();
         return false;

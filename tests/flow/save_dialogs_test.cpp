@@ -1,5 +1,6 @@
 #include "flow/save_dialogs.h"
 
+#include "console/host/files.h"
 #include "editor/editor_fixture.h"
 #include "export/export_writer.h"
 #include "support/screen_text.h"
@@ -9,10 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
-#include <sys/file.h>
+#ifndef _WIN32
 #include <sys/resource.h>
-#include <unistd.h>
+#endif
 
 #include <vector>
 
@@ -182,18 +182,18 @@ TEST_F(SaveDialogsTest, ClosingTheWindowDuringAQuestionIsIgnored)
     EXPECT_EQ(fileBytes("final.bas"), exported());
 }
 
-// Holds an exclusive lock on a file, as another program writing it would.
+// Holds a file open and locked, as another save of it under way would.
 class LockedFile {
 public:
     explicit LockedFile(const char* name)
-        : m_fd(::open(name, O_RDONLY))
+        : m_directory(std::move(*host::Directory::open(".")))
+        , m_opened(std::move(*m_directory.openForWriting(name)))
     {
-        ::flock(m_fd, LOCK_EX);
     }
-    ~LockedFile() { ::close(m_fd); }
 
 private:
-    int m_fd;
+    host::Directory m_directory;
+    host::OpenedName m_opened;
 };
 
 // Every way the writer can fail: the message stands on row 19, the sprite is kept, an
@@ -212,7 +212,9 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
         {"missing/x.bas", "Path not found"},  {"a*b", "Bad file name"},
         {"my:file", "Bad file name"},         {"lpt1:", "Device unavailable"},
         {"folder", "Path/File access error"}, {"locked.bas", "Permission denied"},
+#ifndef _WIN32
         {"/dev/full", "Disk full"},
+#endif
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,7 +228,7 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
         EXPECT_EQ(test::fileBytes("locked.bas"), "old content\r\n");
         EXPECT_EQ(directory.entries(), (std::set<std::string>{"folder", "locked.bas"}));
 
-        // Channel 1 is free again and the message goes when the next save starts.
+        // The next save works, and the message goes when it starts.
         EXPECT_EQ(quickSave("good.bas\r"), ResumeAt::GridPass);
         EXPECT_EQ(rowText(editor.console, 19), "");
         EXPECT_EQ(fileBytes("good.bas"), exported());
@@ -234,9 +236,10 @@ TEST_F(SaveDialogsTest, FailedQuickSaveKeepsTheSpriteAndShowsTheMessage)
     }
 }
 
+#ifndef _WIN32
 // A failure in the middle of writing a file that already exists: the process may not
 // grow a file beyond a few bytes, so writing out the new content fails.
-TEST_F(SaveDialogsTest, FailureWhileWritingLeavesTheOldFileWhole)
+TEST_F(SaveDialogsTest, POSIX_ONLY_FailureWhileWritingLeavesTheOldFileWhole)
 {
     test::writeBytes("sprite.bas", "the earlier save\r\n");
     struct SizeLimit {
@@ -268,6 +271,7 @@ TEST_F(SaveDialogsTest, FailureWhileWritingLeavesTheOldFileWhole)
     EXPECT_EQ(quickSave("sprite.bas\r"), ResumeAt::GridPass);
     EXPECT_EQ(fileBytes("sprite.bas"), exported());
 }
+#endif
 
 TEST_F(SaveDialogsTest, FailedFinalSaveAsksForTheNameAgain)
 {
