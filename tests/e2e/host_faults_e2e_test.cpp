@@ -78,14 +78,15 @@ std::string recoveredBytes(const fs::path& directory)
 
 constexpr std::string_view kSmallSprite = "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
 
-// A file-size limit below the sprite's size: the write fails as a full disk does, and
-// neither the conversion's target nor a temporary file is left.
-TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitIsADiskFullForAConversion)
+// A file-size limit below the sprite's size: the write fails, told in the system's words
+// as every refusal of a conversion is, and neither the conversion's target nor a
+// temporary file is left.
+TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitFailsAConversionAndLeavesNothing)
 {
     const WindowlessRun run = runWithoutWindow({"--convert", "in.bas", "out.bas"}, {{"in.bas", std::string(kSmallSprite)}},
                                                {{RLIMIT_FSIZE, kSmallFileLimit}});
     EXPECT_EQ(run.status, 1) << run.errors;
-    EXPECT_EQ(run.errors, "out.bas: cannot be written: Disk full\n");
+    EXPECT_EQ(run.errors, "sprite-editor: out.bas: cannot be written: File too large\n");
     EXPECT_EQ(run.filesLeft, std::vector<std::string>{"in.bas"});
 }
 
