@@ -238,18 +238,18 @@ TEST(Conversion, AnOutputTheUserMayNotWriteIsRefusedInTheSystemsWords)
     writeBytes("sprite.bas", kSaved);
     writeBytes("kept.png", "the old picture");
     std::filesystem::permissions("kept.png", std::filesystem::perms(0444));
-    std::vector<std::string> outs{(directory.path() / "kept.png").string()};
+    std::vector<std::string> outs{"kept.png"};
     std::set<std::string> entries{"kept.png", "sprite.bas"};
 #ifndef _WIN32
     entries.insert("shut");
     std::filesystem::create_directory("shut");
     std::filesystem::permissions("shut", std::filesystem::perms(0555));
-    outs.push_back((directory.path() / "shut" / "new.png").string());
+    outs.push_back("shut/new.png");
 #endif
     EXPECT_TRUE(test::asOrdinaryUser(directory.path(), [&] {
         for (const std::string& out : outs) {
             const Outcome outcome =
-                converted(conversion((directory.path() / "sprite.bas").string(), FileKind::Basic, out, FileKind::Png));
+                converted(conversion("sprite.bas", FileKind::Basic, out, FileKind::Png));
             EXPECT_EQ(outcome.status, 1) << out;
             EXPECT_EQ(outcome.errors, "sprite-editor: " + out + ": cannot be written: Permission denied\n");
         }
