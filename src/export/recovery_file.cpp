@@ -1,12 +1,11 @@
 #include "export/recovery_file.h"
 
-#include "console/file_errors.h"
 #include "console/host/clock.h"
 #include "console/host/paths.h"
-#include "console/message_quoting.h"
+#include "console/host/private_folder.h"
 #include "console/host/process.h"
 #include "console/host/replace_file.h"
-#include "console/run_time_error.h"
+#include "console/message_quoting.h"
 #include "export/export_writer.h"
 
 #include <cstdio>
@@ -17,6 +16,21 @@ namespace {
 
 // More files than this in one second means something else is wrong.
 constexpr int kMostAttempts = 100;
+
+// The first free name of the moment in the directory gets the bytes; the path written,
+// or why the directory took none.
+host::Result<std::string> writeIn(const std::string& directory, const std::tm& localTime, const std::string& bytes)
+{
+    for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
+        std::string path = host::joinPath(directory, recoveryFileName(localTime, attempt));
+        const auto failure = host::replaceFile(path, bytes, host::IfExists::Refuse);
+        if (!failure)
+            return path;
+        if (failure->error != host::HostError::AlreadyExists)
+            return failure->error;
+    }
+    return host::HostError::AlreadyExists;
+}
 
 } // namespace
 
@@ -30,57 +44,76 @@ std::string recoveryFileName(const std::tm& localTime, int attempt)
     return name + ".bas";
 }
 
-std::vector<std::string> recoveryDirectories()
-{
-    std::vector<std::string> directories{""};
-    if (auto state = host::stateDirectory(kStateFolderName))
-        directories.push_back(std::move(*state));
-    return directories;
-}
-
 RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::time_t now)
 {
-    const std::string bytes = ExportWriter(mode, sprite).text();
-    const std::tm localTime = host::localTime(now);
     RecoveryOutcome outcome;
-    for (const std::string& directory : recoveryDirectories()) {
-        if (!directory.empty() && host::makeDirectories(directory))
-            continue;
-        for (int attempt = 1; attempt <= kMostAttempts; ++attempt) {
-            const std::string path = host::joinPath(directory, recoveryFileName(localTime, attempt));
-            const auto failure = host::replaceFile(path, bytes, host::IfExists::Refuse);
-            if (!failure) {
-                if (directory.empty()) {
-                    if (auto current = host::currentDirectory())
-                        outcome.path = host::joinPath(*current, path);
-                    else
-                        outcome.path = path;
-                } else {
-                    outcome.path = path;
-                }
-                return outcome;
-            }
-            if (failure->error != host::HostError::AlreadyExists) {
-                outcome.failure = runTimeErrorMessage(static_cast<int>(errorNumberFor(failure->error, FileStep::Open)));
-                break;
-            }
-        }
+    outcome.bytes = ExportWriter(mode, sprite).text();
+    const std::tm localTime = host::localTime(now);
+    outcome.name = recoveryFileName(localTime, 1);
+    const auto refused = [&](const std::string& path, host::HostError error) {
+        outcome.refusals.push_back({quotedForMessage(path, Quotes::IfNeeded), std::string(host::describe(error))});
+    };
+
+    auto current = host::currentDirectory();
+    if (auto path = writeIn("", localTime, outcome.bytes)) {
+        outcome.path = current ? host::joinPath(*current, *path) : *path;
+        return outcome;
+    } else if (current) {
+        refused(*current, path.error());
+    } else {
+        outcome.refusals.push_back(
+            {"the folder the program was started from", std::string(host::describe(path.error()))});
     }
-    if (outcome.failure.empty())
-        outcome.failure = "no place would take a new file";
+
+    if (auto state = host::stateDirectory(kStateFolderName)) {
+        if (const host::Failure made = host::makeDirectories(*state)) {
+            refused(*state, *made);
+        } else if (auto path = writeIn(*state, localTime, outcome.bytes)) {
+            outcome.path = std::move(*path);
+            return outcome;
+        } else {
+            refused(*state, path.error());
+        }
+    } else {
+        outcome.refusals.push_back({"the state folder", "neither XDG_STATE_HOME nor HOME names one"});
+    }
+
+    // A folder of its own, made afresh, so that nobody else can have put anything where
+    // the file goes.
+    if (auto folder = host::makePrivateTemporaryFolder(kStateFolderName)) {
+        if (auto path = writeIn(*folder, localTime, outcome.bytes)) {
+            outcome.path = std::move(*path);
+            return outcome;
+        } else {
+            refused(*folder, path.error());
+        }
+    } else {
+        refused(host::systemTemporaryFolder(), folder.error());
+    }
     return outcome;
 }
 
 void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite)
 {
     const RecoveryOutcome outcome = writeRecoveryFile(mode, sprite, std::time(nullptr));
-    if (outcome.path)
-        std::fprintf(stderr, "sprite-editor: the sprite had changes that no save had written; they are in %s\n",
-                     quotedForMessage(*outcome.path, Quotes::IfNeeded).c_str());
-    else
-        std::fprintf(stderr,
-                     "sprite-editor: the sprite had changes that no save had written, and they could not be kept: %s\n",
-                     outcome.failure.c_str());
+    std::string message;
+    for (const RecoveryOutcome::Refusal& refusal : outcome.refusals)
+        message += "sprite-editor: no recovery file in " + refusal.place + ": " + refusal.reason + "\n";
+    if (outcome.path) {
+        message += "sprite-editor: the sprite had changes that no save had written; they are in " +
+                   quotedForMessage(*outcome.path, Quotes::IfNeeded) + "\n";
+    } else {
+        // The last place left is the terminal (or the journal that keeps standard error):
+        // the file's text itself, between two lines that say where it starts and ends.
+        message += "sprite-editor: the sprite had changes that no save had written, and no place would take "
+                   "them; here they are, as " +
+                   outcome.name + " would hold them:\n";
+        message += "-----BEGIN " + outcome.name + "-----\n";
+        message += outcome.bytes;
+        message += "-----END " + outcome.name + "-----\n";
+    }
+    std::fputs(message.c_str(), stderr);
+    std::fflush(stderr);
 }
 
 } // namespace sprite

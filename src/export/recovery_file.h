@@ -23,22 +23,33 @@ std::string recoveryFileName(const std::tm& localTime, int attempt);
 // directory the program was started from takes none.
 inline constexpr std::string_view kStateFolderName = "sprite-editor";
 
-// Where a recovery file goes, in this order: the directory the program was started from
-// (""), then the program's state folder (host/paths.h) where the user has one.
-std::vector<std::string> recoveryDirectories();
-
-// Where the recovery file went, or why none could be written.
+// Where the recovery file went, or why no place took one.
 struct RecoveryOutcome {
     std::optional<std::string> path;
-    std::string failure;
+    // Each place that took no file, as the user would look for it (quoted for a
+    // message), and why.
+    struct Refusal {
+        std::string place;
+        std::string reason;
+    };
+    std::vector<Refusal> refusals;
+    // The file's name and text, to be shown where no place took the file.
+    std::string name;
+    std::string bytes;
 };
 
-// Writes the sprite to a new recovery file, created exclusively so that nothing is ever
-// replaced, in the first place that takes it.
+// Writes the sprite to a new recovery file in the first place that takes it: the
+// directory the program was started from, then the program's state folder (host/paths.h)
+// where the user has one, then a folder of its own made afresh in the system's
+// temporary folder (host/private_folder.h), open to the user alone. The file is never
+// one that existed, and under its name it is complete from its first moment.
 RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::time_t now);
 
-// Writes the recovery file and says on standard error where it is, or that the sprite
-// could not be kept. For the end of a run that leaves changes unsaved.
+// Writes the recovery file and says on standard error where it is and which places
+// refused it, and why; where no place took it, the file's text itself goes to standard
+// error between a "-----BEGIN <name>-----" and an "-----END <name>-----" line, for the
+// user to copy from the terminal or the journal. For the end of a run that leaves
+// changes unsaved.
 void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite);
 
 } // namespace sprite

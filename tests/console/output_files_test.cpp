@@ -427,9 +427,9 @@ TEST_F(OutputFilesTest, POSIX_ONLY_OtherKindsOfLock)
 }
 
 // A run killed while it replaced a file leaves its temporary file; the next save of the
-// same target removes the ones whose maker no longer runs, and nothing else: not the
-// temporary files of other targets, and not a file of the user's that only looks like
-// one (".notes.txt.sprite-<a dead process>-0.tmp" may well be the user's own).
+// same target removes the ones whose maker no longer runs and that begin as the new
+// content begins, and nothing else: not the temporary files of other targets, and not a
+// file of the user's that only looks like one.
 TEST_F(OutputFilesTest, POSIX_ONLY_TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
 {
     const pid_t gone = fork();
@@ -437,22 +437,41 @@ TEST_F(OutputFilesTest, POSIX_ONLY_TheNextSaveRemovesTemporaryFilesOfRunsThatEnd
     if (gone == 0)
         _exit(0);
     ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
-    const std::string stale = ".pic.bas.sprite-" + std::to_string(gone) + "-0.tmp";
-    const std::string otherTarget = ".notes.txt.sprite-" + std::to_string(gone) + "-0.tmp";
-    const std::string running = ".pic.bas.sprite-1-0.tmp"; // process 1 always runs
-    const std::string unrelated = ".pic.bas.tmp";
-    for (const std::string& name : {stale, otherTarget, running, unrelated})
-        test::writeBytes(dir / name, "NEW\r\nPARTIAL");
+    const auto ofGone = [&](const std::string& target, int serial) {
+        return "." + target + ".sprite-" + std::to_string(gone) + "-" + std::to_string(serial) + ".tmp";
+    };
+    const struct {
+        std::string name;
+        std::string bytes;
+        bool removed;
+    } files[] = {
+        {ofGone("pic.bas", 0), "SCREEN 13 'PARTIAL", true},
+        {ofGone("pic.bas", 1), "SCREEN 1", true},
+        {ofGone("pic.bas", 2), "my own notes, named oddly", false},
+        {ofGone("pic.bas", 3), "", false},
+        {ofGone("pic.bas", 4), "SCREEN ", false},
+        {ofGone("notes.txt", 0), "SCREEN 13 'PARTIAL", false},
+        {".pic.bas.sprite-1-0.tmp", "SCREEN 13 'PARTIAL", false}, // process 1 always runs
+        {".pic.bas.tmp", "SCREEN 13 'PARTIAL", false},
+    };
+    std::set<std::string> kept{"pic.bas", "sub", "sub/" + ofGone("pic.bas", 0), ofGone("pic.bas", 5)};
+    for (const auto& file : files) {
+        test::writeBytes(dir / file.name, file.bytes);
+        if (!file.removed)
+            kept.insert(file.name);
+    }
     fs::create_directory(dir / "sub");
-    test::writeBytes(dir / "sub" / stale, "NEW\r\nPARTIAL"); // another directory: not this save's
+    test::writeBytes(dir / "sub" / ofGone("pic.bas", 0), "SCREEN 13 'PARTIAL"); // not this save's directory
+    fs::create_symlink("sub/" + ofGone("pic.bas", 0), dir / ofGone("pic.bas", 5));
 
     EXPECT_EQ(errorOf([](Console& c) {
                   c.openOutputFile("pic.bas", 1);
-                  c.writeText(1, "NEW", true);
+                  c.writeText(1, "SCREEN 13 'NEW", true);
                   c.closeFile(1);
               }),
               "");
-    EXPECT_EQ(entries(), (std::set<std::string>{"pic.bas", otherTarget, running, unrelated, "sub", "sub/" + stale}));
+    EXPECT_EQ(entries(), kept);
+    EXPECT_EQ(test::fileBytes(dir / "sub" / ofGone("pic.bas", 0)), "SCREEN 13 'PARTIAL");
 }
 
 // A link that another user planted in a shared sticky folder is not followed: the save

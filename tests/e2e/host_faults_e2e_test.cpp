@@ -83,8 +83,8 @@ constexpr std::string_view kSmallSprite = "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA
 // temporary file is left.
 TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitFailsAConversionAndLeavesNothing)
 {
-    const WindowlessRun run = runWithoutWindow({"--convert", "in.bas", "out.bas"}, {{"in.bas", std::string(kSmallSprite)}},
-                                               {{RLIMIT_FSIZE, kSmallFileLimit}});
+    const WindowlessRun run = runWithoutWindow(
+        {"--convert", "in.bas", "out.bas"}, {{"in.bas", std::string(kSmallSprite)}}, {{RLIMIT_FSIZE, kSmallFileLimit}});
     EXPECT_EQ(run.status, 1) << run.errors;
     EXPECT_EQ(run.errors, "sprite-editor: out.bas: cannot be written: File too large\n");
     EXPECT_EQ(run.filesLeft, std::vector<std::string>{"in.bas"});
@@ -106,6 +106,37 @@ TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitIsADiskFullForAQuickSaveAndTheEdito
     // The sprite is still there to be painted on.
     session.type(" ");
     EXPECT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Color: 1 - Pos: 2 , 1 ", 15), "hf_after_full"));
+}
+
+// A file-size limit below the sprite's size stops every place from taking a recovery
+// file. Under none of their names may an empty or partial file stay, nor a temporary
+// file anywhere: the sprite's text goes to standard error instead.
+TEST(HostFaultsE2e, POSIX_ONLY_WhereNoFileCanBeWrittenTheSpriteGoesToStandardErrorAndNothingPartialStays)
+{
+    const TemporaryDirectory places;
+    fs::create_directory(places.path() / "state");
+    fs::create_directory(places.path() / "tmp");
+    SessionOptions options;
+    options.limits = {{RLIMIT_FSIZE, kSmallFileLimit}};
+    options.outputThroughPipe = true;
+    options.environment = {"XDG_STATE_HOME=" + (places.path() / "state").string(),
+                           "TMPDIR=" + (places.path() / "tmp").string()};
+    XSession session(options);
+    ASSERT_TRUE(paintOneCell(session));
+    kill(session.pid(), SIGTERM);
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    for (const auto& entry : fs::recursive_directory_iterator(places.path()))
+        EXPECT_TRUE(entry.is_directory()) << entry.path();
+    EXPECT_TRUE(fs::is_empty(session.workDir())) << namesIn(session.workDir()).front();
+    // What the program said passes through a copier, which may finish a moment later.
+    pollUntil([&] { return session.output().find("-----END ") != std::string::npos; }, milliseconds(2000));
+    const std::string said = session.output();
+    const std::size_t begin = said.find("-----BEGIN sprite-recovered-");
+    ASSERT_NE(begin, std::string::npos) << said;
+    EXPECT_EQ(said.substr(said.find('\n', begin) + 1, kRecoveredStart.size()), kRecoveredStart) << said;
+    EXPECT_NE(said.find("-----END sprite-recovered-"), std::string::npos) << said;
 }
 
 // Standard error a pipe without a reader: the message about the recovery file cannot be
@@ -200,7 +231,8 @@ TEST(HostFaultsE2e, POSIX_ONLY_NamesAndFileContentReachTheTerminalQuoted)
          "'a'$'\\n''sprite-editor: b/c.bas': cannot be written: "},
         {"a C1 control inside a file",
          {"in.bas"},
-         {{"in.bas", "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , \xc2\x9b" "2J \r\nDATA 0 , 0 \r\n"}},
+         {{"in.bas", "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , \xc2\x9b"
+                     "2J \r\nDATA 0 , 0 \r\n"}},
          "in.bas:3: the value $'\\302\\233''2J' is not a whole number from 0 to 255"},
     };
     for (const auto& c : cases) {

@@ -40,6 +40,9 @@ struct SessionOptions {
     std::vector<std::pair<int, unsigned long long>> limits{};
     // Standard output and standard error go to a pipe whose reader has gone.
     bool outputToClosedPipe = false;
+    // Standard output and standard error go through a pipe to the output file, so that
+    // a limit on the program's file sizes does not cut what it says.
+    bool outputThroughPipe = false;
 };
 
 // The real program running in the X server named by DISPLAY, with a fresh temporary

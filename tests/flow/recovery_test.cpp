@@ -15,10 +15,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace sprite {
 namespace {
@@ -219,6 +221,95 @@ TEST_F(RecoveryTest, POSIX_ONLY_AStartDirectoryThatTakesNoFileSendsItToTheStateD
     EXPECT_EQ(fileBytes(state / "sprite-editor" / *names.begin()).substr(0, 54),
               "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 , 0 ");
     fs::permissions(directory.path() / "shut", fs::perms(0755));
+}
+
+// Where neither the start directory nor the state folder takes a file, the sprite goes
+// to a folder of its own in the system's temporary folder; where that takes none
+// either, its text goes to standard error between two marker lines. Each place tried is
+// named with its reason. Permissions only stop an ordinary user, so the run is one.
+TEST_F(RecoveryTest, POSIX_ONLY_WhereNoUsualPlaceTakesAFileTheSpriteStillGoesSomewhere)
+{
+    const fs::path root = directory.path();
+    fs::permissions(root, fs::perms(0755));
+    const struct {
+        const char* what;
+        bool stateUnset;
+        const char* tmp;
+        bool toTerminal;
+    } cases[] = {
+        {"the state folder shut", false, "tmp", false},
+        {"no state folder at all", true, "tmp", false},
+        {"every folder shut", false, "shut-tmp", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path errors = root / "errors.txt";
+        fs::remove(errors);
+        EXPECT_TRUE(test::asOrdinaryUser(root, [&] {
+            // Made by the user, so that they are the user's to open and shut.
+            for (const char* name : {"shut", "state", "tmp", "shut-tmp"}) {
+                fs::create_directories(root / name);
+                fs::permissions(root / name, fs::perms(0755));
+            }
+            for (const char* shut : {"shut", "state", "shut-tmp"})
+                fs::permissions(root / shut, fs::perms(0555));
+            fs::current_path(root / "shut");
+            if (c.stateUnset) {
+                test::unsetEnvironment("XDG_STATE_HOME");
+                test::unsetEnvironment("HOME");
+            } else {
+                test::setEnvironment("XDG_STATE_HOME", (root / "state").string());
+            }
+            test::setEnvironment("TMPDIR", (root / c.tmp).string());
+            std::FILE* captured = std::freopen(errors.string().c_str(), "w", stderr);
+            ASSERT_NE(captured, nullptr);
+            ScriptedDevice childDevice;
+            Console childConsole(childDevice);
+            for (const KeyString& key : std::vector<KeyString>{"1", "x", keys::kRight, "\r", "]", " "})
+                childDevice.type(key);
+            childDevice.hostEnds(HostEnd::Terminate);
+            EXPECT_EQ(runSpriteEditor(childConsole), 143);
+            std::fflush(stderr);
+        }));
+        const std::string said = fileBytes(errors);
+        const std::string start = "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 , 0 ";
+        EXPECT_NE(said.find("no recovery file in " + (root / "shut").string() + ": Permission denied\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_NE(said.find(c.stateUnset ? "no recovery file in the state folder: neither XDG_STATE_HOME nor HOME "
+                                           "names one\n"
+                                         : "no recovery file in " + (root / "state" / "sprite-editor").string() +
+                                               ": Permission denied\n"),
+                  std::string::npos)
+            << said;
+        EXPECT_TRUE(fs::is_empty(root / "shut"));
+        if (c.toTerminal) {
+            EXPECT_NE(said.find("no recovery file in " + (root / "shut-tmp").string() + ": Permission denied\n"),
+                      std::string::npos)
+                << said;
+            const std::size_t begin = said.find("-----BEGIN sprite-recovered-");
+            const std::size_t end = said.find("-----END sprite-recovered-");
+            ASSERT_NE(begin, std::string::npos) << said;
+            ASSERT_NE(end, std::string::npos) << said;
+            const std::string text = said.substr(said.find('\n', begin) + 1);
+            EXPECT_EQ(text.substr(0, start.size()), start);
+            EXPECT_TRUE(text.find("\r\n-----END sprite-recovered-") != std::string::npos);
+            continue;
+        }
+        std::vector<fs::path> made;
+        for (const auto& entry : fs::directory_iterator(root / "tmp"))
+            made.push_back(entry.path());
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0].filename().string().substr(0, 14), "sprite-editor-");
+        EXPECT_EQ(fs::status(made[0]).permissions(), fs::perms(0700));
+        const auto names = recoveryFiles(made[0]);
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_EQ(fileBytes(made[0] / *names.begin()).substr(0, start.size()), start);
+        EXPECT_NE(said.find("they are in " + (made[0] / *names.begin()).string() + "\n"), std::string::npos) << said;
+        fs::remove_all(made[0]);
+    }
+    for (const char* shut : {"shut", "state", "shut-tmp"})
+        fs::permissions(root / shut, fs::perms(0755));
 }
 
 } // namespace

@@ -116,7 +116,12 @@ Result<Location> followLinks(Directory directory, std::string name);
 class ReplacementFile {
 public:
     // Creates the temporary file, named after the target, in the target's directory.
-    static Result<ReplacementFile> create(Directory directory, std::string targetName);
+    // The stale temporary files that it removes first are those of this target whose
+    // maker no longer runs, regular files of this user, that begin as the new content
+    // begins (its first kStaleMarkBytes bytes): what a killed save of this target would
+    // have left, and nothing else.
+    static Result<ReplacementFile> create(Directory directory, std::string targetName, std::string_view content);
+    static constexpr std::size_t kStaleMarkBytes = 8;
     ~ReplacementFile();
     ReplacementFile(ReplacementFile&&) noexcept;
     ReplacementFile& operator=(ReplacementFile&&) noexcept;

@@ -59,7 +59,7 @@ std::optional<FileFailure> replaceFile(const std::string& path, std::string_view
 std::optional<FileFailure> replaceWith(Directory directory, const std::string& name, const ExistingFile* replaced,
                                        std::string_view bytes, IfExists ifExists)
 {
-    auto replacement = ReplacementFile::create(std::move(directory), name);
+    auto replacement = ReplacementFile::create(std::move(directory), name, bytes);
     if (!replacement)
         return failedAt(replacement.error(), FileStep::Open);
     if (const Failure failure = replacement->write(bytes))

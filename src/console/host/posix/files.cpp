@@ -169,13 +169,38 @@ Failure refuseProtectedLink(const FileDescriptor& directory, const std::string& 
     return std::nullopt;
 }
 
-// A run killed while it saved leaves its temporary file behind. The next save into the
-// same directory removes those whose maker no longer runs: only regular files of this
-// user, named as this program names them. A file made on another machine that shares the
-// directory, by a process whose number happens to be free here, is removed too; it is
-// never more than an unfinished copy of a save.
-void removeStaleTemporaryFiles(const FileDescriptor& directory, const std::string& targetName)
+// Whether the file begins with the mark: read without following a link, without waiting
+// on a pipe or a device, and only from a regular file of this user.
+bool regularFileOfOursStartingWith(int directoryFd, const char* name, std::string_view mark)
 {
+    const FileDescriptor fd(
+        ::openat(directoryFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat status {};
+    if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
+        return false;
+    std::string start(mark.size(), '\0');
+    std::size_t got = 0;
+    while (got < start.size()) {
+        const ssize_t read = ::read(fd.get(), start.data() + got, start.size() - got);
+        if (read > 0)
+            got += static_cast<std::size_t>(read);
+        else if (read == 0 || errno != EINTR)
+            break;
+    }
+    return got == mark.size() && start == mark;
+}
+
+// A run killed while it saved leaves its temporary file behind. The next save of the
+// same target removes those whose maker no longer runs, when they are regular files of
+// this user that begin as this save's content begins: what such a run had started to
+// write. A name alone proves nothing (a user may name a file of their own anything), so
+// a file that fails any of these is left alone. A file made on another machine that
+// shares the directory, by a process whose number happens to be free here, is removed
+// too; it is never more than an unfinished copy of a save of the same file.
+void removeStaleTemporaryFiles(const FileDescriptor& directory, const std::string& targetName, std::string_view mark)
+{
+    if (mark.empty())
+        return;
     // The listing gets a descriptor of its own, which closedir closes.
     const int listing = ::openat(directory.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
@@ -190,9 +215,7 @@ void removeStaleTemporaryFiles(const FileDescriptor& directory, const std::strin
         const std::optional<long> maker = makerOfTemporaryName(entry->d_name, targetName);
         if (!maker || *maker == self || processRuns(*maker))
             continue;
-        struct stat status {};
-        if (::fstatat(directory.get(), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(status.st_mode) &&
-            status.st_uid == ::geteuid())
+        if (regularFileOfOursStartingWith(directory.get(), entry->d_name, mark))
             ::unlinkat(directory.get(), entry->d_name, 0);
     }
     ::closedir(entries);
@@ -397,11 +420,11 @@ Failure DirectWriter::close()
 // file system (unnamed temporary files are missing on network, FUSE and many removable
 // file systems, and naming one later needs /proc or a privilege), and its name, made
 // from the target's, tells a person what a file left by a killed run belongs to.
-Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string targetName)
+Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string targetName, std::string_view content)
 {
     static unsigned serial = 0;
     const int directoryFd = directory.m_impl->fd.get();
-    removeStaleTemporaryFiles(directory.m_impl->fd, targetName);
+    removeStaleTemporaryFiles(directory.m_impl->fd, targetName, content.substr(0, kStaleMarkBytes));
     for (int attempt = 0; attempt < kMostNameAttempts; ++attempt) {
         std::string name = temporaryNameFor(targetName, processId(), serial++);
         FileDescriptor fd(::openat(directoryFd, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666));

@@ -56,11 +56,28 @@ bool namesDevice(const std::wstring& path)
     return false;
 }
 
+// Whether the file begins with the mark, read without waiting and without sharing
+// anything but reading with other programs.
+bool fileStartsWith(const std::wstring& path, std::string_view mark)
+{
+    const windows::Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK)
+        return false;
+    std::string start(mark.size(), '\0');
+    DWORD got = 0;
+    if (!ReadFile(file.get(), start.data(), static_cast<DWORD>(start.size()), &got, nullptr))
+        return false;
+    return got == mark.size() && start == mark;
+}
+
 // A run killed while it saved leaves its temporary file behind. The next save of the
 // same target removes those whose maker no longer runs: only plain files, named as this
-// program names the temporary files of that target.
-void removeStaleTemporaryFiles(const std::wstring& directory, const std::string& targetName)
+// program names this target's, that begin as this save's content begins.
+void removeStaleTemporaryFiles(const std::wstring& directory, const std::string& targetName, std::string_view mark)
 {
+    if (mark.empty())
+        return;
     WIN32_FIND_DATAW found;
     const HANDLE search = FindFirstFileW(joined(directory, L"*").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE)
@@ -72,7 +89,9 @@ void removeStaleTemporaryFiles(const std::wstring& directory, const std::string&
         const std::optional<long> maker = makerOfTemporaryName(narrowText(found.cFileName), targetName);
         if (!maker || *maker == self || processRuns(*maker))
             continue;
-        DeleteFileW(joined(directory, found.cFileName).c_str());
+        const std::wstring path = joined(directory, found.cFileName);
+        if (fileStartsWith(path, mark))
+            DeleteFileW(path.c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -272,10 +291,10 @@ Failure DirectWriter::close()
     return std::nullopt;
 }
 
-Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string targetName)
+Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string targetName, std::string_view content)
 {
     const std::wstring target = joined(directory.m_impl->path, wideText(targetName));
-    removeStaleTemporaryFiles(directory.m_impl->path, targetName);
+    removeStaleTemporaryFiles(directory.m_impl->path, targetName, content.substr(0, kStaleMarkBytes));
     static unsigned serial = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring path =

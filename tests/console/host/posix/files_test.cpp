@@ -45,7 +45,7 @@ protected:
     {
         auto directory = Directory::open(".");
         EXPECT_TRUE(directory);
-        auto replacement = ReplacementFile::create(std::move(*directory), target);
+        auto replacement = ReplacementFile::create(std::move(*directory), target, "new content");
         EXPECT_TRUE(replacement);
         return std::move(*replacement);
     }
