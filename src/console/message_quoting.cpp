@@ -68,7 +68,10 @@ bool shellSpecial(char c)
     case '>':
     case '?':
     case '[':
+#ifndef _WIN32
+    // Windows' own separator: a path there would be quoted for nothing.
     case '\\':
+#endif
     case '^':
     case '`':
     case '|':

@@ -17,7 +17,8 @@ enum class Quotes {
 // character (C0, DEL and C1) and every byte that is not part of valid UTF-8 written as a
 // $'...' escape (\n, \t, \033, \302\233), so that no name and no file can move the
 // cursor, clear the screen, set the title or forge a line of its own. Printable UTF-8
-// stays as it is. The result, pasted into a shell, names the same bytes.
+// stays as it is. The result, pasted into a shell, names the same bytes. On Windows a
+// backslash, the path separator, needs no quotes.
 std::string quotedForMessage(std::string_view text, Quotes quotes);
 
 } // namespace sprite
