@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 namespace sprite {
 
@@ -41,5 +42,9 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {{
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, // 0xF0
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 }};
+
+// The code page 437 code of a Unicode code point from 32 up, if it has one: what a typed
+// character becomes, on every device.
+std::optional<unsigned char> cp437FromCodePoint(char32_t codePoint);
 
 } // namespace sprite

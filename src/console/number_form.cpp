@@ -1,7 +1,6 @@
 #include "console/number_form.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -20,7 +19,9 @@ struct BinaryValue {
 
 BinaryValue decompose(float magnitude)
 {
-    const auto bits = std::bit_cast<std::uint32_t>(magnitude);
+    // memcpy rather than std::bit_cast, which not every standard library in use has.
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
     const auto biased = static_cast<int>((bits >> 23) & 0xFF);
     const std::uint32_t fraction = bits & 0x7FFFFF;
     if (biased == 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/code_page_437.h"
 #include "console/key_string.h"
 
 #include <SDL_keyboard.h>
@@ -36,9 +37,6 @@ std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keyco
 // The characters of a piece of UTF-8 text input, one KeyString per code point, in code
 // page 437. Code points that code page 437 lacks, and invalid UTF-8, give nothing.
 std::vector<KeyString> mapTextInput(const char* utf8);
-
-// The code page 437 code of a Unicode code point from 32 up, if it has one.
-std::optional<unsigned char> cp437FromCodePoint(char32_t codePoint);
 
 // Alt+Enter and F11 switch between a window and full screen; they never reach the program.
 bool isFullscreenToggle(SDL_Keycode keycode, Uint16 mod);

@@ -1,0 +1,147 @@
+// The page side of the browser device (web_device.cpp): the canvas, the key events and
+// the waits. Linked with --js-library; the state lives in spriteDevice.
+mergeInto(LibraryManager.library, {
+  $spriteDevice: {
+    events: [],
+    wake: null,
+    sleeping: false,
+    holder: null,
+    canvas: null,
+    context: null,
+    frameWidth: 0,
+    frameHeight: 0,
+
+    setUp: function() {
+      var device = spriteDevice;
+      device.canvas = document.getElementById('screen');
+      device.holder = document.getElementById('screen-holder');
+      device.context = device.canvas.getContext('2d', {alpha: false});
+      device.canvas.addEventListener('keydown', device.keyDown);
+      device.canvas.addEventListener('mousedown', function() { device.canvas.focus(); });
+      window.addEventListener('resize', device.layOut);
+      // A move to a screen of another pixel density changes the scale too.
+      var watchDensity = function() {
+        matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
+          .addEventListener('change', function() { device.layOut(); watchDensity(); }, {once: true});
+      };
+      watchDensity();
+      device.canvas.focus();
+    },
+
+    // The largest whole number of device pixels per frame pixel that fits the holder, at
+    // least one; the canvas is centred in the holder's black.
+    layOut: function() {
+      var device = spriteDevice;
+      if (!device.frameWidth) return;
+      var ratio = window.devicePixelRatio || 1;
+      var room = device.holder.getBoundingClientRect();
+      var scale = Math.max(1, Math.floor(Math.min(room.width * ratio / device.frameWidth,
+                                                  room.height * ratio / device.frameHeight)));
+      device.canvas.style.width = (device.frameWidth * scale / ratio) + 'px';
+      device.canvas.style.height = (device.frameHeight * scale / ratio) + 'px';
+      device.canvas.dataset.scale = String(scale);
+    },
+
+    // Keys that the program may take do nothing else in the page (no scrolling, no
+    // focus moves, no browser shortcuts); F11 stays the browser's full screen.
+    keyDown: function(event) {
+      if (event.metaKey || event.code === 'F11') return;
+      if (['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock'].indexOf(event.key) >= 0) return;
+      event.preventDefault();
+      var chars = Array.from(event.key);
+      spriteDevice.push({
+        code: event.code,
+        character: chars.length === 1 ? chars[0].codePointAt(0) : 0,
+        modifiers: (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0),
+      });
+    },
+
+    // An event for the program; a waiting program goes on at once, a sleeping one only
+    // for a request to end.
+    push: function(event) {
+      spriteDevice.events.push(event);
+      if (!spriteDevice.sleeping || event.end) spriteDevice.wakeUp();
+    },
+
+    // Asks the running program to end as at a hang-up, and lets it run to its next wait
+    // before returning.
+    requestEnd: function() {
+      spriteDevice.push({end: true});
+    },
+
+    wakeUp: function() {
+      var wake = spriteDevice.wake;
+      if (wake) {
+        spriteDevice.wake = null;
+        spriteDevice.sleeping = false;
+        wake();
+      }
+    },
+  },
+
+  sprite_web_present__deps: ['$spriteDevice'],
+  sprite_web_present: function(rgba, width, height) {
+    var device = spriteDevice;
+    if (!device.canvas) device.setUp();
+    if (device.canvas.width !== width || device.canvas.height !== height) {
+      device.canvas.width = width;
+      device.canvas.height = height;
+      device.frameWidth = width;
+      device.frameHeight = height;
+      device.layOut();
+    }
+    var pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    device.context.putImageData(new ImageData(new Uint8ClampedArray(pixels), width, height), 0, 0);
+    if (Module['onPresent']) Module['onPresent']();
+  },
+
+  sprite_web_has_events__deps: ['$spriteDevice'],
+  sprite_web_has_events: function() {
+    return spriteDevice.events.length > 0 ? 1 : 0;
+  },
+
+  sprite_web_next_event__deps: ['$spriteDevice'],
+  sprite_web_next_event: function(code, codeSize, character, modifiers) {
+    var event = spriteDevice.events.shift();
+    if (!event) return 0;
+    if (event.end) return 2;
+    stringToUTF8(event.code, code, codeSize);
+    HEAP32[character >> 2] = event.character;
+    HEAP32[modifiers >> 2] = event.modifiers;
+    return 1;
+  },
+
+  // Gives the page back to the browser until an event arrives or timeoutMs have passed
+  // (none for a negative time-out).
+  sprite_web_wait__deps: ['$spriteDevice'],
+  sprite_web_wait: function(timeoutMs) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = timeoutMs >= 0 ? setTimeout(function() { spriteDevice.wakeUp(); }, timeoutMs) : null;
+      spriteDevice.wake = function() {
+        if (timer !== null) clearTimeout(timer);
+        wakeUp();
+      };
+    });
+  },
+
+  // Sleeps for ms; only a request to end cuts the sleep short.
+  sprite_web_sleep__deps: ['$spriteDevice'],
+  sprite_web_sleep: function(ms) {
+    return Asyncify.handleSleep(function(wakeUp) {
+      var timer = setTimeout(function() { spriteDevice.wakeUp(); }, ms);
+      spriteDevice.sleeping = true;
+      spriteDevice.wake = function() {
+        clearTimeout(timer);
+        wakeUp();
+      };
+    });
+  },
+
+  sprite_web_bell__deps: ['$spriteDevice'],
+  sprite_web_bell: function() {
+    var holder = spriteDevice.holder;
+    if (!holder) return;
+    holder.classList.add('bell');
+    setTimeout(function() { holder.classList.remove('bell'); }, 100);
+  },
+});

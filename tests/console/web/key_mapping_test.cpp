@@ -1,0 +1,115 @@
+// The page's keyboard gives the same key codes as the window's for the same key press:
+// each case is one press as SDL reports it (a key-down, then the text it types, if any)
+// and as a page reports it (KeyboardEvent.code and .key).
+#include "console/sdl/key_mapping.h"
+#include "console/web/key_mapping.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace sprite {
+namespace {
+
+std::string show(const std::vector<KeyString>& keys)
+{
+    std::string text;
+    for (const KeyString& key : keys) {
+        text += "[";
+        for (const char c : key)
+            text += " " + std::to_string(static_cast<unsigned char>(c));
+        text += " ]";
+    }
+    return text;
+}
+
+// What the window device makes of a key-down and the text right behind it.
+std::vector<KeyString> windowKeys(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod, const char* text)
+{
+    std::vector<KeyString> result;
+    const auto mapped = mapKeyDown(scancode, keycode, mod);
+    const bool textFollows = text[0] != '\0';
+    if (mapped && !(mapped->textMayFollow && textFollows))
+        result.push_back(mapped->key);
+    for (KeyString& key : mapTextInput(text))
+        result.push_back(key);
+    return result;
+}
+
+std::vector<KeyString> pageKeys(const char* code, char32_t character, bool ctrl, bool alt)
+{
+    std::vector<KeyString> result;
+    if (auto key = mapBrowserKey({code, character, ctrl, alt}))
+        result.push_back(*key);
+    return result;
+}
+
+struct SamePress {
+    const char* what;
+    // As the window sees it.
+    SDL_Scancode scancode;
+    SDL_Keycode keycode;
+    Uint16 mod;
+    const char* text;
+    // As the page sees it: code, the character of .key (0 for a named key), Ctrl, Alt.
+    const char* code;
+    char32_t character;
+    bool ctrl;
+    bool alt;
+};
+
+TEST(BrowserKeyMapping, GivesTheWindowsCodesForTheSamePress)
+{
+    constexpr Uint16 ctrl = KMOD_LCTRL;
+    constexpr Uint16 alt = KMOD_LALT;
+    constexpr Uint16 shift = KMOD_LSHIFT;
+    constexpr Uint16 num = KMOD_NUM;
+    const SamePress cases[] = {
+        {"Up", SDL_SCANCODE_UP, SDLK_UP, 0, "", "ArrowUp", 0, false, false},
+        {"Ctrl+Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, ctrl, "", "ArrowRight", 0, true, false},
+        {"Ctrl+End", SDL_SCANCODE_END, SDLK_END, ctrl, "", "End", 0, true, false},
+        {"Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, "", "Delete", 0, false, false},
+        {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, "", "F1", 0, false, false},
+        {"Ctrl+F10", SDL_SCANCODE_F10, SDLK_F10, ctrl, "", "F10", 0, true, false},
+        {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, "", "F12", 0, false, false},
+        {"keypad 8 without NumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, 0, "", "Numpad8", 0, false, false},
+        {"keypad 5 without NumLock", SDL_SCANCODE_KP_5, SDLK_KP_5, 0, "", "Numpad5", 0, false, false},
+        {"keypad 8 with NumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, num, "8", "Numpad8", U'8', false, false},
+        {"Shift+keypad 8 with NumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, num | shift, "", "Numpad8", 0, false, false},
+        {"keypad + ", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, num, "+", "NumpadAdd", U'+', false, false},
+        {"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, 0, "", "Enter", 0, false, false},
+        {"keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 0, "", "NumpadEnter", 0, false, false},
+        {"Ctrl+Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, ctrl, "", "Enter", 0, true, false},
+        {"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, 0, "", "Escape", 0, false, false},
+        {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, "", "Backspace", 0, false, false},
+        {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, "", "Tab", 0, false, false},
+        {"a", SDL_SCANCODE_A, SDLK_a, 0, "a", "KeyA", U'a', false, false},
+        {"Shift+a", SDL_SCANCODE_A, SDLK_a, shift, "A", "KeyA", U'A', false, false},
+        {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, " ", "Space", U' ', false, false},
+        {"]", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 0, "]", "BracketRight", U']', false, false},
+        {"Shift+] gives }", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, shift, "}", "BracketRight", U'}', false,
+         false},
+        {"AltGr+9 on a German layout gives ]", SDL_SCANCODE_9, SDLK_9, ctrl | alt, "]", "Digit9", U']', true, true},
+        {"Alt+a types the letter", SDL_SCANCODE_A, SDLK_a, alt, "a", "KeyA", U'a', false, true},
+        {"Ctrl+c", SDL_SCANCODE_C, SDLK_c, ctrl, "", "KeyC", U'c', true, false},
+        {"Ctrl+Shift+C", SDL_SCANCODE_C, SDLK_c, ctrl | shift, "", "KeyC", U'C', true, false},
+        {"Ctrl+c where the layout's key types q", SDL_SCANCODE_C, SDLK_q, ctrl, "", "KeyC", U'q', true, false},
+        {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, ctrl, "", "BracketLeft", U'[', true, false},
+        {"Ctrl+\\", SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, ctrl, "", "Backslash", U'\\', true, false},
+        {"Ctrl+Space", SDL_SCANCODE_SPACE, SDLK_SPACE, ctrl, "", "Space", U' ', true, false},
+        {"Ctrl+Pause, the break", SDL_SCANCODE_PAUSE, SDLK_PAUSE, ctrl, "", "Pause", 0, true, false},
+        {"Ctrl+1 types nothing", SDL_SCANCODE_1, SDLK_1, ctrl, "", "Digit1", U'1', true, false},
+        {"é", SDL_SCANCODE_2, SDLK_2, 0, "\xC3\xA9", "Digit2", U'\u00E9', false, false},
+        {"a character outside code page 437", SDL_SCANCODE_E, SDLK_e, 0, "\xE2\x82\xAC", "KeyE", U'\u20AC', false,
+         false},
+        {"Shift alone", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift, "", "ShiftLeft", 0, false, false},
+    };
+    for (const SamePress& c : cases) {
+        const auto window = windowKeys(c.scancode, c.keycode, c.mod, c.text);
+        EXPECT_EQ(show(pageKeys(c.code, c.character, c.ctrl, c.alt)), show(window)) << c.what;
+    }
+}
+
+} // namespace
+} // namespace sprite
