@@ -29,7 +29,7 @@ mergeInto(LibraryManager.library, {
     },
 
     // The largest whole number of device pixels per frame pixel that fits the holder, at
-    // least one; the canvas is centred in the holder's black.
+    // least one, with the canvas centred on whole device pixels in the holder's black.
     layOut: function() {
       var device = spriteDevice;
       if (!device.frameWidth) return;
@@ -37,8 +37,15 @@ mergeInto(LibraryManager.library, {
       var room = device.holder.getBoundingClientRect();
       var scale = Math.max(1, Math.floor(Math.min(room.width * ratio / device.frameWidth,
                                                   room.height * ratio / device.frameHeight)));
-      device.canvas.style.width = (device.frameWidth * scale / ratio) + 'px';
-      device.canvas.style.height = (device.frameHeight * scale / ratio) + 'px';
+      var width = device.frameWidth * scale, height = device.frameHeight * scale;
+      var style = device.canvas.style;
+      style.width = (width / ratio) + 'px';
+      style.height = (height / ratio) + 'px';
+      // The holder itself may start between device pixels.
+      var left = Math.round(room.left * ratio + Math.max(0, Math.floor((room.width * ratio - width) / 2)));
+      var top = Math.round(room.top * ratio + Math.max(0, Math.floor((room.height * ratio - height) / 2)));
+      style.left = ((left - room.left * ratio) / ratio) + 'px';
+      style.top = ((top - room.top * ratio) / ratio) + 'px';
       device.canvas.dataset.scale = String(scale);
     },
 
@@ -79,11 +86,16 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Whether the program has taken every event and waits for the next: for the tests and
+  // the measurements, which look at the canvas only then.
+  $spriteDevice__postset: "Module['programWaits'] = function() {" +
+    " return spriteDevice.events.length === 0 && spriteDevice.wake !== null && !spriteDevice.sleeping; };",
+
   sprite_web_present__deps: ['$spriteDevice'],
   sprite_web_present: function(rgba, width, height) {
     var device = spriteDevice;
     if (!device.canvas) device.setUp();
-    if (device.canvas.width !== width || device.canvas.height !== height) {
+    if (device.frameWidth !== width || device.frameHeight !== height) {
       device.canvas.width = width;
       device.canvas.height = height;
       device.frameWidth = width;

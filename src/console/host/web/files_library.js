@@ -195,6 +195,18 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // Whether every finished save is in IndexedDB: for the tests, which reload only then.
+  $spriteHost__postset: "Module['filesStored'] = function() { return !spriteHost.syncing && !spriteHost.syncAgain; };",
+
+  // A flush returns at once: the page's files are whole in memory when it is called, and
+  // the save folder goes to IndexedDB when a file is finished (spriteHost.finished). The
+  // library's own flush would copy the whole folder to IndexedDB and suspend the program
+  // meanwhile, which a closing tab cannot wait for.
+  fd_sync__deps: ['$FS'],
+  fd_sync: function(fd) {
+    return FS.streams[fd] ? 0 : {{{ cDefine('EBADF') }}};
+  },
+
   sprite_web_mount_files__deps: ['$spriteHost'],
   sprite_web_mount_files: function() {
     return Asyncify.handleSleep(function(wakeUp) {

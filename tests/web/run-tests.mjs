@@ -1,0 +1,230 @@
+// The web page in Debian's Chromium, headless: the golden screens on the canvas pixel for
+// pixel, a sprite painted with keys whose download has the Linux build's bytes, opening a
+// file through the picker, the save folder kept across a reload, and a tab closed with
+// unsaved changes. `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
+import puppeteer from 'puppeteer-core';
+import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {readPng} from './png.mjs';
+import {serve} from './serve.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const site = process.argv[2];
+const golden = join(here, '..', 'golden');
+const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
+
+const namedKeys = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Enter', 'Escape', 'Space']);
+const wordsOf = (script) => script.split('\n').filter((line) => line && !line.startsWith('#'))
+  .flatMap((line) => line.trim().split(/\s+/));
+const paintedKeys = wordsOf(readFileSync(join(here, 'painted-sprite.keys'), 'utf8'));
+const paintedBytes = readFileSync(join(here, 'painted-sprite.bas'));
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+async function until(what, predicate, timeoutMs = 10000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await predicate();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((done) => setTimeout(done, 20));
+  }
+}
+
+// Each test has a server of its own: another port is another origin, whose IndexedDB
+// starts empty.
+async function origin() {
+  const server = await serve(site);
+  return {server, url: `http://127.0.0.1:${server.address().port}/`};
+}
+
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 720, deviceScaleFactor: 1});
+  page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
+  await page.goto(url);
+  await programWaits(page);
+  return page;
+}
+
+const programWaits = (page) =>
+  page.waitForFunction(() => window.Module && Module.programWaits && Module.programWaits(), {timeout: 10000});
+
+async function typeKeys(page, words) {
+  for (const word of words) {
+    if (namedKeys.has(word)) await page.keyboard.press(word === 'Space' ? ' ' : word);
+    else for (const character of word) await page.keyboard.press(character);
+  }
+  await programWaits(page);
+}
+
+// The canvas as the screen shows it, against the golden frame at the canvas's scale:
+// every screen pixel must be its frame pixel's colour.
+async function canvasMismatch(page, name) {
+  const box = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return {x: r.x, y: r.y, width: r.width, height: r.height, scale: Number(canvas.dataset.scale)};
+  });
+  const expected = readPng(readFileSync(join(golden, `${name}.png`)));
+  if (box.width !== expected.width * box.scale || box.height !== expected.height * box.scale)
+    return `the canvas is ${box.width}x${box.height} at scale ${box.scale}; the frame is ${expected.width}x${expected.height}`;
+  const clip = {x: box.x, y: box.y, width: box.width, height: box.height};
+  const shot = readPng(Buffer.from(await page.screenshot({clip, type: 'png'})));
+  let differing = 0, first = '';
+  for (let y = 0; y < shot.height; ++y)
+    for (let x = 0; x < shot.width; ++x) {
+      const want = expected.rgb(Math.floor(x / box.scale), Math.floor(y / box.scale));
+      if (shot.rgb(x, y) !== want && differing++ === 0)
+        first = ` (first at screen ${x},${y}: ${shot.rgb(x, y).toString(16)} for ${want.toString(16)})`;
+    }
+  return differing ? `${differing} screen pixels differ${first}` : '';
+}
+
+// Downloads land in a folder of the test's own.
+async function downloadsTo(browser) {
+  const folder = mkdtempSync(join(tmpdir(), 'sprite-web-downloads-'));
+  const session = await browser.target().createCDPSession();
+  await session.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  return folder;
+}
+
+const downloaded = (folder, pattern) =>
+  until(`a download named like ${pattern}`, () => readdirSync(folder).find((name) => pattern.test(name)));
+
+// The keys of a short painting session, as the editor's golden screens were made: row by
+// row, the colour reached with the bracket and brace keys before each painted cell.
+function paintingKeys(picture, legend) {
+  const keys = [];
+  let colour = 0, cellX = 1, cellY = 1;
+  picture.forEach((row, rowIndex) => [...row].forEach((symbol, columnIndex) => {
+    if (symbol === '.') return;
+    const x = columnIndex + 1, y = rowIndex + 1;
+    for (; cellY < y; ++cellY) keys.push('ArrowDown');
+    for (; cellX < x; ++cellX) keys.push('ArrowRight');
+    for (; cellX > x; --cellX) keys.push('ArrowLeft');
+    const target = legend[symbol];
+    for (; colour + 10 <= target; colour += 10) keys.push('}');
+    for (; colour - 10 >= target; colour -= 10) keys.push('{');
+    for (; colour < target; ++colour) keys.push(']');
+    for (; colour > target; --colour) keys.push('[');
+    keys.push('Space');
+  }));
+  return keys;
+}
+const picture = ['..CCCC..', '.C....C.', 'C.E..E.C', 'C......C', '.C.DD.C.', '..CCCC..'];
+const toEightBySix = ['x', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight', 'ArrowRight',
+                      'ArrowDown', 'ArrowDown', 'ArrowDown', 'ArrowDown', 'Enter'];
+const editorKeys = (menuKey, legend) =>
+  [menuKey, ...toEightBySix, ...paintingKeys(picture, legend), 'ArrowUp', 'ArrowRight', ']'];
+const upToAPaintedSprite = ['1', 'Space', 'ArrowRight', 'ArrowRight', 'ArrowDown', 'Enter',
+                            '}]]', 'Space', 'ArrowRight', '}}', 'Space', 'ArrowDown', '{[[', 'Space'];
+
+const goldenScreens = [
+  ['mode_menu', []],
+  ['title_screen_screen13', ['1', 'x']],
+  ['title_screen_screen12', ['2', 'x']],
+  ['editor_screen13', editorKeys('1', {C: 40, E: 32, D: 44})],
+  ['editor_screen12', editorKeys('2', {C: 12, E: 9, D: 14})],
+  ['save_question', [...upToAPaintedSprite, 'Escape']],
+];
+
+const tests = [];
+const test = (name, body) => tests.push({name, body});
+
+for (const [name, keys] of goldenScreens) {
+  test(`the canvas shows the golden screen ${name}`, async (browser) => {
+    const {server, url} = await origin();
+    const page = await openPage(browser, url);
+    await typeKeys(page, keys);
+    const mismatch = await canvasMismatch(page, name);
+    await page.close();
+    server.close();
+    check(mismatch === '', mismatch);
+  });
+}
+
+test('a sprite painted with keys downloads as the Linux build writes it, and a reload keeps it', async (browser) => {
+  const folder = await downloadsTo(browser);
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  await typeKeys(page, paintedKeys);
+  const name = await downloaded(folder, /^painted\.bas$/);
+  check(readFileSync(join(folder, name)).equals(paintedBytes), 'the download differs from the Linux build\'s file');
+  await page.waitForFunction(() => Module.filesStored());
+  await page.reload();
+  await programWaits(page);
+  const kept = await page.evaluate(() => Array.from(FS.readFile('/sprites/painted.bas')));
+  check(Buffer.from(kept).equals(paintedBytes), 'after the reload the save folder lacks the saved file');
+  const listed = await page.$$eval('#saves li', (items) => items.map((item) => item.textContent));
+  check(listed.includes('painted.bas'), `the page lists ${JSON.stringify(listed)}`);
+  await page.close();
+  server.close();
+  rmSync(folder, {recursive: true});
+});
+
+test('a file opened through the picker keeps unsaved changes first and opens in the editor', async (browser) => {
+  const folder = await downloadsTo(browser);
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  await typeKeys(page, ['1', 'x', 'Enter', ']', 'Space']);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-file')]);
+  await chooser.accept([join(here, 'painted-sprite.bas')]);
+  await downloaded(folder, /^sprite-recovered-\d{8}-\d{6}\.bas$/);
+  await page.waitForFunction(() => document.getElementById('messages').textContent.includes('sprite-recovered-'));
+  await programWaits(page);
+  // Saved again at once, the opened sprite has the file's bytes.
+  await typeKeys(page, ['Escape', 'y', 'Enter', 'again.bas', 'Enter']);
+  const name = await downloaded(folder, /^again\.bas$/);
+  check(readFileSync(join(folder, name)).equals(paintedBytes), 'the opened sprite saves other bytes');
+  await page.close();
+  server.close();
+  rmSync(folder, {recursive: true});
+});
+
+test('closing the tab with unsaved changes asks, and leaves a recovery file the next visit has', async (browser) => {
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  // The painted sprite, not saved.
+  await typeKeys(page, paintedKeys.slice(0, paintedKeys.indexOf('Escape')));
+  let asked = false;
+  page.on('dialog', async (dialog) => {
+    asked = dialog.type() === 'beforeunload';
+    await dialog.accept();
+  });
+  const closed = new Promise((done) => page.once('close', done));
+  await page.close({runBeforeUnload: true});
+  await closed;
+  check(asked, 'the browser did not ask before leaving');
+  const next = await openPage(browser, url);
+  const files = await next.evaluate(() => FS.readdir('/sprites').filter((name) => name.startsWith('sprite-recovered-')));
+  check(files.length === 1, `the save folder holds ${JSON.stringify(files)}`);
+  const bytes = await next.evaluate((name) => Array.from(FS.readFile('/sprites/' + name)), files[0]);
+  check(Buffer.from(bytes).equals(paintedBytes), 'the recovery file does not hold the sprite');
+  await next.close();
+  server.close();
+});
+
+const browser = await puppeteer.launch({
+  executablePath: chromium,
+  headless: true,
+  args: [...(process.getuid && process.getuid() === 0 ? ['--no-sandbox'] : []), '--force-color-profile=srgb'],
+});
+let passed = 0, failed = 0;
+for (const {name, body} of tests) {
+  try {
+    await body(browser);
+    ++passed;
+    console.log(`ok: ${name}`);
+  } catch (error) {
+    ++failed;
+    console.log(`FAILED: ${name}: ${error.message}`);
+  }
+}
+await browser.close();
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
