@@ -28,8 +28,12 @@ std::string fileText(const std::string& path)
 void typeKeyScript(ScriptedDevice& device, const std::string& script)
 {
     const std::map<std::string, KeyString> named = {
-        {"ArrowUp", keys::kUp},     {"ArrowDown", keys::kDown}, {"ArrowLeft", keys::kLeft},
-        {"ArrowRight", keys::kRight}, {"Enter", keys::kEnter},  {"Escape", keys::kEsc},
+        {"ArrowUp", keys::kUp},
+        {"ArrowDown", keys::kDown},
+        {"ArrowLeft", keys::kLeft},
+        {"ArrowRight", keys::kRight},
+        {"Enter", keys::kEnter},
+        {"Escape", keys::kEsc},
         {"Space", " "},
     };
     std::istringstream lines(script);

@@ -1,7 +1,7 @@
 // The web page in Debian's Chromium, headless: the golden screens on the canvas pixel for
 // pixel, a sprite painted with keys whose download has the Linux build's bytes, opening a
-// file through the picker, the save folder kept across a reload, and a tab closed with
-// unsaved changes. `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
+// file through the picker and a picture dropped on the page, the save folder kept across
+// a reload, and a tab closed with unsaved changes. `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
 import puppeteer from 'puppeteer-core';
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -181,6 +181,28 @@ test('a file opened through the picker keeps unsaved changes first and opens in 
   await typeKeys(page, ['Escape', 'y', 'Enter', 'again.bas', 'Enter']);
   const name = await downloaded(folder, /^again\.bas$/);
   check(readFileSync(join(folder, name)).equals(paintedBytes), 'the opened sprite saves other bytes');
+  await page.close();
+  server.close();
+  rmSync(folder, {recursive: true});
+});
+
+test('a picture dropped on the page opens at the mode menu and saves as the Linux build converts it', async (browser) => {
+  // painted-sprite.png is the Linux build's --convert of painted-sprite.bas, and its
+  // --convert back gives the .bas again.
+  const folder = await downloadsTo(browser);
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  const picture = readFileSync(join(here, 'painted-sprite.png')).toString('base64');
+  await page.evaluate((base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([bytes], 'painted-sprite.png', {type: 'image/png'}));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
+  }, picture);
+  await programWaits(page);
+  await typeKeys(page, ['1', 'Escape', 'y', 'Enter', 'dropped.bas', 'Enter']);
+  const name = await downloaded(folder, /^dropped\.bas$/);
+  check(readFileSync(join(folder, name)).equals(paintedBytes), 'the dropped picture saves other bytes');
   await page.close();
   server.close();
   rmSync(folder, {recursive: true});

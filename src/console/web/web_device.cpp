@@ -68,19 +68,10 @@ void WebDevice::waitForEvents(int timeoutMs)
         sprite_web_wait(timeoutMs);
 }
 
-void WebDevice::sleepMs(int ms)
-{
-    sprite_web_sleep(ms);
-}
+void WebDevice::sleepMs(int ms) { sprite_web_sleep(ms); }
 
-std::uint64_t WebDevice::nowMs()
-{
-    return static_cast<std::uint64_t>(emscripten_get_now());
-}
+std::uint64_t WebDevice::nowMs() { return static_cast<std::uint64_t>(emscripten_get_now()); }
 
-void WebDevice::bell()
-{
-    sprite_web_bell();
-}
+void WebDevice::bell() { sprite_web_bell(); }
 
 } // namespace sprite

@@ -4,10 +4,7 @@ namespace sprite::host {
 
 // A web page starts no programs. The one command the program asks of a host, "cd", is
 // answered without one; any other finds no program to run.
-Result<std::string> runCaptured(const std::vector<std::string>&)
-{
-    return HostError::NotFound;
-}
+Result<std::string> runCaptured(const std::vector<std::string>&) { return HostError::NotFound; }
 
 std::vector<std::string> hostShellArguments(std::string_view commandLine)
 {
