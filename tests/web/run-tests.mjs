@@ -42,9 +42,9 @@ async function origin() {
   return {server, url: `http://127.0.0.1:${server.address().port}/`};
 }
 
-async function openPage(browser, url) {
+async function openPage(browser, url, deviceScaleFactor = 1) {
   const page = await browser.newPage();
-  await page.setViewport({width: 1280, height: 720, deviceScaleFactor: 1});
+  await page.setViewport({width: 1280, height: 720, deviceScaleFactor});
   page.on('pageerror', (error) => console.log(`  page error: ${error.message}`));
   await page.goto(url);
   await programWaits(page);
@@ -71,10 +71,11 @@ async function canvasMismatch(page, name) {
     return {x: r.x, y: r.y, width: r.width, height: r.height, scale: Number(canvas.dataset.scale)};
   });
   const expected = readPng(readFileSync(join(golden, `${name}.png`)));
-  if (box.width !== expected.width * box.scale || box.height !== expected.height * box.scale)
-    return `the canvas is ${box.width}x${box.height} at scale ${box.scale}; the frame is ${expected.width}x${expected.height}`;
   const clip = {x: box.x, y: box.y, width: box.width, height: box.height};
+  // The screenshot has the screen's pixels, devicePixelRatio of them to a CSS pixel.
   const shot = readPng(Buffer.from(await page.screenshot({clip, type: 'png'})));
+  if (shot.width !== expected.width * box.scale || shot.height !== expected.height * box.scale)
+    return `the canvas shows ${shot.width}x${shot.height} screen pixels at scale ${box.scale}; the frame is ${expected.width}x${expected.height}`;
   let differing = 0, first = '';
   for (let y = 0; y < shot.height; ++y)
     for (let x = 0; x < shot.width; ++x) {
@@ -136,10 +137,14 @@ const goldenScreens = [
 const tests = [];
 const test = (name, body) => tests.push({name, body});
 
-for (const [name, keys] of goldenScreens) {
-  test(`the canvas shows the golden screen ${name}`, async (browser) => {
+// A high-DPI screen: the scale counts the screen's own pixels.
+goldenScreens.push(['editor_screen13', goldenScreens[3][1], 2]);
+
+for (const [name, keys, deviceScaleFactor = 1] of goldenScreens) {
+  const where = deviceScaleFactor === 1 ? '' : ` at ${deviceScaleFactor} screen pixels to a CSS pixel`;
+  test(`the canvas shows the golden screen ${name}${where}`, async (browser) => {
     const {server, url} = await origin();
-    const page = await openPage(browser, url);
+    const page = await openPage(browser, url, deviceScaleFactor);
     await typeKeys(page, keys);
     const mismatch = await canvasMismatch(page, name);
     await page.close();
