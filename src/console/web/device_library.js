@@ -5,6 +5,8 @@ mergeInto(LibraryManager.library, {
     events: [],
     wake: null,
     sleeping: false,
+    altKeys: {},
+    wheelRest: 0,
     holder: null,
     canvas: null,
     context: null,
@@ -17,7 +19,13 @@ mergeInto(LibraryManager.library, {
       device.holder = document.getElementById('screen-holder');
       device.context = device.canvas.getContext('2d', {alpha: false});
       device.canvas.addEventListener('keydown', device.keyDown);
-      device.canvas.addEventListener('mousedown', function() { device.canvas.focus(); });
+      device.canvas.addEventListener('keyup', device.keyUp);
+      device.canvas.addEventListener('blur', function() { device.altKeys = {}; });
+      device.canvas.addEventListener('pointerdown', device.pointer);
+      device.canvas.addEventListener('pointerup', device.pointer);
+      device.canvas.addEventListener('pointermove', device.pointer);
+      device.canvas.addEventListener('wheel', device.wheel, {passive: false});
+      device.canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
       window.addEventListener('resize', device.layOut);
       // A move to a screen of another pixel density changes the scale too.
       var watchDensity = function() {
@@ -53,14 +61,70 @@ mergeInto(LibraryManager.library, {
     // focus moves, no browser shortcuts); F11 stays the browser's full screen.
     keyDown: function(event) {
       if (event.metaKey || event.code === 'F11') return;
+      var device = spriteDevice;
+      if (event.code === 'AltLeft' || event.code === 'AltRight') device.altKeys[event.code] = true;
       if (['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock'].indexOf(event.key) >= 0) return;
       event.preventDefault();
       var chars = Array.from(event.key);
-      spriteDevice.push({
+      // The left Alt key alone, not AltGr (which some hosts report as Ctrl+Alt, others
+      // as the right Alt key).
+      var leftAltAlone = device.altKeys['AltLeft'] && !device.altKeys['AltRight'] && !event.ctrlKey &&
+                         event.key !== 'AltGraph';
+      device.push({
         code: event.code,
         character: chars.length === 1 ? chars[0].codePointAt(0) : 0,
-        modifiers: (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0),
+        modifiers: (event.ctrlKey ? 1 : 0) | (event.altKey ? 2 : 0) | (event.shiftKey ? 4 : 0) |
+                   (leftAltAlone ? 8 : 0),
       });
+    },
+
+    keyUp: function(event) {
+      if (event.code === 'AltLeft' || event.code === 'AltRight') spriteDevice.altKeys[event.code] = false;
+    },
+
+    // The pointer in frame pixels; outside the frame too, so that a stroke dragged past
+    // the canvas's edge still knows where it went.
+    framePoint: function(event) {
+      var device = spriteDevice;
+      var r = device.canvas.getBoundingClientRect();
+      return {x: Math.floor((event.clientX - r.left) * device.frameWidth / r.width),
+              y: Math.floor((event.clientY - r.top) * device.frameHeight / r.height)};
+    },
+
+    // Presses and releases of the left, middle and right buttons, and moves while one is
+    // held; the canvas keeps the pointer while a button is down.
+    pointer: function(event) {
+      var device = spriteDevice;
+      if (!device.frameWidth) return;
+      var kind, button = 0;
+      if (event.type === 'pointermove') {
+        if ((event.buttons & 7) === 0) return;
+        kind = 2;
+      } else {
+        button = [1, 2, 3][event.button] || 0;
+        if (!button) return;
+        kind = event.type === 'pointerdown' ? 0 : 1;
+        if (kind === 0) {
+          device.canvas.focus();
+          device.canvas.setPointerCapture(event.pointerId);
+        }
+      }
+      event.preventDefault();
+      var at = device.framePoint(event);
+      device.push({mouse: kind, button: button, x: at.x, y: at.y});
+    },
+
+    // One notch a wheel step: 100 pixels of scrolling, or 3 lines, a few at most at once.
+    wheel: function(event) {
+      var device = spriteDevice;
+      event.preventDefault();
+      if (!device.frameWidth) return;
+      device.wheelRest += event.deltaMode === 1 ? event.deltaY * 100 / 3 : event.deltaMode === 2 ? event.deltaY * 100 : event.deltaY;
+      var notches = Math.trunc(device.wheelRest / 100);
+      device.wheelRest -= notches * 100;
+      var at = device.framePoint(event);
+      for (var i = 0; i < Math.min(10, Math.abs(notches)); ++i)
+        device.push({mouse: notches < 0 ? 3 : 4, button: 0, x: at.x, y: at.y});
     },
 
     // An event for the program; a waiting program goes on at once, a sleeping one only
@@ -113,10 +177,17 @@ mergeInto(LibraryManager.library, {
   },
 
   sprite_web_next_event__deps: ['$spriteDevice'],
-  sprite_web_next_event: function(code, codeSize, character, modifiers) {
+  sprite_web_next_event: function(code, codeSize, character, modifiers, x, y) {
     var event = spriteDevice.events.shift();
     if (!event) return 0;
     if (event.end) return 2;
+    if (event.mouse !== undefined) {
+      HEAP32[character >> 2] = event.mouse;
+      HEAP32[modifiers >> 2] = event.button;
+      HEAP32[x >> 2] = event.x;
+      HEAP32[y >> 2] = event.y;
+      return 3;
+    }
     stringToUTF8(event.code, code, codeSize);
     HEAP32[character >> 2] = event.character;
     HEAP32[modifiers >> 2] = event.modifiers;

@@ -9,9 +9,10 @@
 // The page side of the device (device_library.js).
 extern "C" {
 void sprite_web_present(const std::uint8_t* rgba, int widthPx, int heightPx);
-// The oldest event the page holds: 0 for none, 1 for a key (its code and modifiers
-// filled in), 2 for a request to end the run.
-int sprite_web_next_event(char* code, int codeSize, int* character, int* modifiers);
+// The oldest event the page holds: 0 for none, 1 for a key (its code, character and
+// modifiers filled in), 2 for a request to end the run, 3 for the mouse (its kind, button
+// and position in frame pixels in character, modifiers, x and y).
+int sprite_web_next_event(char* code, int codeSize, int* character, int* modifiers, int* x, int* y);
 int sprite_web_has_events();
 void sprite_web_wait(int timeoutMs);
 void sprite_web_sleep(int ms);
@@ -47,14 +48,18 @@ HostEvents WebDevice::takeEvents()
     char code[32];
     int character = 0;
     int modifiers = 0;
+    int x = 0;
+    int y = 0;
     for (;;) {
-        const int kind = sprite_web_next_event(code, sizeof code, &character, &modifiers);
+        const int kind = sprite_web_next_event(code, sizeof code, &character, &modifiers, &x, &y);
         if (kind == 0)
             break;
         if (kind == 2) {
             events.end = HostEnd::HangUp;
             continue;
         }
+        if (kind == 3)
+            continue; // the program takes no mouse yet
         const BrowserKey key{code, static_cast<char32_t>(character), (modifiers & kCtrl) != 0, (modifiers & kAlt) != 0};
         if (auto mapped = mapBrowserKey(key))
             events.keys.push_back(std::move(*mapped));
