@@ -103,7 +103,15 @@ std::optional<KeyString> mapBrowserKey(const BrowserKey& key)
     if (const NamedKey* named = find(kCharKeys, key.code)) {
         return keys::character(ctrl ? named->withCtrl : named->plain);
     }
+    if (key.leftAltAlone) {
+        if (key.character == 'h' || key.character == 'H')
+            return keys::extended(keys::AltH);
+        if (key.character == 'v' || key.character == 'V')
+            return keys::extended(keys::AltV);
+    }
     if (ctrl) {
+        if (key.shift && (key.character == 'z' || key.character == 'Z'))
+            return keys::extended(keys::CtrlShiftZ);
         if (key.code == "Pause" || key.code == "ScrollLock") {
             return keys::extended(keys::CtrlBreak);
         }

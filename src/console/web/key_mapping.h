@@ -16,6 +16,9 @@ struct BrowserKey {
     char32_t character = 0;
     bool ctrl = false;
     bool alt = false;
+    bool shift = false;
+    // The left Alt key held without Ctrl, AltGr or the right Alt key.
+    bool leftAltAlone = false;
 };
 
 // The key code of a key-down in a page: the same codes as the window's keyboard for the
@@ -24,7 +27,8 @@ struct BrowserKey {
 // Tab their character codes; Ctrl with a letter, "[", "\" or "]" its control code, with
 // Space a space, with Pause or Scroll Lock the break; any other character its code page
 // 437 code. Ctrl together with Alt builds no control code, since hosts report AltGr as
-// Ctrl+Alt: the character it types counts. Nothing for a key that types nothing the
+// Ctrl+Alt: the character it types counts. The left Alt key alone with H or V gives the
+// PC's Alt+letter codes, and Ctrl+Shift+Z a code of its own, as the window's keyboard does. Nothing for a key that types nothing the
 // program knows (a modifier alone, a character outside code page 437).
 std::optional<KeyString> mapBrowserKey(const BrowserKey& key);
 

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kCtrl = 1;
 constexpr int kAlt = 2;
+constexpr int kShift = 4;
+constexpr int kLeftAltAlone = 8;
 
 } // namespace
 
@@ -58,11 +60,20 @@ HostEvents WebDevice::takeEvents()
             events.end = HostEnd::HangUp;
             continue;
         }
-        if (kind == 3)
-            continue; // the program takes no mouse yet
-        const BrowserKey key{code, static_cast<char32_t>(character), (modifiers & kCtrl) != 0, (modifiers & kAlt) != 0};
+        if (kind == 3) {
+            const MouseEvent mouse{static_cast<MouseEvent::Kind>(character), static_cast<MouseEvent::Button>(modifiers),
+                                   x, y};
+            events.input.emplace_back(mouse);
+            continue;
+        }
+        const BrowserKey key{code,
+                             static_cast<char32_t>(character),
+                             (modifiers & kCtrl) != 0,
+                             (modifiers & kAlt) != 0,
+                             (modifiers & kShift) != 0,
+                             (modifiers & kLeftAltAlone) != 0};
         if (auto mapped = mapBrowserKey(key))
-            events.keys.push_back(std::move(*mapped));
+            events.input.emplace_back(std::move(*mapped));
     }
     return events;
 }

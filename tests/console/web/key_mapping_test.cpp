@@ -32,15 +32,18 @@ std::vector<KeyString> windowKeys(SDL_Scancode scancode, SDL_Keycode keycode, Ui
     const bool textFollows = text[0] != '\0';
     if (mapped && !(mapped->textMayFollow && textFollows))
         result.push_back(mapped->key);
+    if (mapped && mapped->takesFollowingText)
+        return result;
     for (KeyString& key : mapTextInput(text))
         result.push_back(key);
     return result;
 }
 
-std::vector<KeyString> pageKeys(const char* code, char32_t character, bool ctrl, bool alt)
+std::vector<KeyString> pageKeys(const char* code, char32_t character, bool ctrl, bool alt, bool shift,
+                                bool leftAltAlone)
 {
     std::vector<KeyString> result;
-    if (auto key = mapBrowserKey({code, character, ctrl, alt}))
+    if (auto key = mapBrowserKey({code, character, ctrl, alt, shift, leftAltAlone}))
         result.push_back(*key);
     return result;
 }
@@ -52,11 +55,14 @@ struct SamePress {
     SDL_Keycode keycode;
     Uint16 mod;
     const char* text;
-    // As the page sees it: code, the character of .key (0 for a named key), Ctrl, Alt.
+    // As the page sees it: code, the character of .key (0 for a named key), Ctrl, Alt,
+    // and the page's own notes of Shift and of the left Alt key held alone.
     const char* code;
     char32_t character;
     bool ctrl;
     bool alt;
+    bool shift = false;
+    bool leftAltAlone = false;
 };
 
 TEST(BrowserKeyMapping, GivesTheWindowsCodesForTheSamePress)
@@ -85,15 +91,20 @@ TEST(BrowserKeyMapping, GivesTheWindowsCodesForTheSamePress)
         {"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, 0, "", "Backspace", 0, false, false},
         {"Tab", SDL_SCANCODE_TAB, SDLK_TAB, 0, "", "Tab", 0, false, false},
         {"a", SDL_SCANCODE_A, SDLK_a, 0, "a", "KeyA", U'a', false, false},
-        {"Shift+a", SDL_SCANCODE_A, SDLK_a, shift, "A", "KeyA", U'A', false, false},
+        {"Shift+a", SDL_SCANCODE_A, SDLK_a, shift, "A", "KeyA", U'A', false, false, true},
         {"Space", SDL_SCANCODE_SPACE, SDLK_SPACE, 0, " ", "Space", U' ', false, false},
         {"]", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, 0, "]", "BracketRight", U']', false, false},
         {"Shift+] gives }", SDL_SCANCODE_RIGHTBRACKET, SDLK_RIGHTBRACKET, shift, "}", "BracketRight", U'}', false,
-         false},
+         false, true},
         {"AltGr+9 on a German layout gives ]", SDL_SCANCODE_9, SDLK_9, ctrl | alt, "]", "Digit9", U']', true, true},
-        {"Alt+a types the letter", SDL_SCANCODE_A, SDLK_a, alt, "a", "KeyA", U'a', false, true},
+        {"left Alt+a types the letter", SDL_SCANCODE_A, SDLK_a, alt, "a", "KeyA", U'a', false, true, false, true},
+        {"left Alt+h", SDL_SCANCODE_H, SDLK_h, alt, "h", "KeyH", U'h', false, true, false, true},
+        {"left Alt+Shift+V", SDL_SCANCODE_V, SDLK_v, alt | shift, "V", "KeyV", U'V', false, true, true, true},
+        {"AltGr+q on a German layout gives @", SDL_SCANCODE_Q, SDLK_q, KMOD_RALT, "@", "KeyQ", U'@', false, true},
+        {"Ctrl+Shift+Z", SDL_SCANCODE_Z, SDLK_z, ctrl | shift, "", "KeyZ", U'Z', true, false, true},
+        {"Ctrl+z", SDL_SCANCODE_Z, SDLK_z, ctrl, "", "KeyZ", U'z', true, false},
         {"Ctrl+c", SDL_SCANCODE_C, SDLK_c, ctrl, "", "KeyC", U'c', true, false},
-        {"Ctrl+Shift+C", SDL_SCANCODE_C, SDLK_c, ctrl | shift, "", "KeyC", U'C', true, false},
+        {"Ctrl+Shift+C", SDL_SCANCODE_C, SDLK_c, ctrl | shift, "", "KeyC", U'C', true, false, true},
         {"Ctrl+c where the layout's key types q", SDL_SCANCODE_C, SDLK_q, ctrl, "", "KeyC", U'q', true, false},
         {"Ctrl+[", SDL_SCANCODE_LEFTBRACKET, SDLK_LEFTBRACKET, ctrl, "", "BracketLeft", U'[', true, false},
         {"Ctrl+\\", SDL_SCANCODE_BACKSLASH, SDLK_BACKSLASH, ctrl, "", "Backslash", U'\\', true, false},
@@ -107,7 +118,7 @@ TEST(BrowserKeyMapping, GivesTheWindowsCodesForTheSamePress)
     };
     for (const SamePress& c : cases) {
         const auto window = windowKeys(c.scancode, c.keycode, c.mod, c.text);
-        EXPECT_EQ(show(pageKeys(c.code, c.character, c.ctrl, c.alt)), show(window)) << c.what;
+        EXPECT_EQ(show(pageKeys(c.code, c.character, c.ctrl, c.alt, c.shift, c.leftAltAlone)), show(window)) << c.what;
     }
 }
 
