@@ -1,8 +1,8 @@
 SCREEN 13 '320/200/256 graphics mode.
-DATA 12 , 32 , 0 , 0 , 0 
+DATA 12 , 32 , 0 , 13 , 0 
 DATA 0 , 0 , 20 , 0 , 0 
 DATA 71 , 72 , 0 , 0 , 0 
-DATA 0 , 0 , 0 , 0 , 0 
+DATA 12 , 12 , 12 , 12 , 12 
 'For multiple sprites in one program, change 'pic', as
 'seen below, to a defining name, for example 'sword'.
 'The loading section should be set beneath its

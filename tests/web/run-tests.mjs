@@ -1,7 +1,8 @@
 // The web page in Debian's Chromium, headless: the golden screens on the canvas pixel for
-// pixel, a sprite painted with keys whose download has the Linux build's bytes, opening a
-// file through the picker and a picture dropped on the page, the save folder kept across
-// a reload, and a tab closed with unsaved changes. `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
+// pixel, a sprite painted with keys and the mouse whose download has the Linux build's
+// bytes, opening a file through the picker and a picture dropped on the page, the save
+// folder kept across a reload, and a tab closed with unsaved changes.
+// `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
 import puppeteer from 'puppeteer-core';
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -54,10 +55,49 @@ async function openPage(browser, url, deviceScaleFactor = 1) {
 const programWaits = (page) =>
   page.waitForFunction(() => window.Module && Module.programWaits && Module.programWaits(), {timeout: 10000});
 
+// A frame pixel's centre on the page, in CSS pixels.
+async function pagePoint(page, x, y) {
+  const box = await page.evaluate(() => {
+    const canvas = document.getElementById('screen');
+    const r = canvas.getBoundingClientRect();
+    return {left: r.left, top: r.top, width: r.width, height: r.height, frameWidth: canvas.width, frameHeight: canvas.height};
+  });
+  return [box.left + (x + 0.5) * box.width / box.frameWidth, box.top + (y + 0.5) * box.height / box.frameHeight];
+}
+
+// Real pointer events through the browser's input: the button pressed and released, a
+// drag in several moves, one notch of the wheel.
+async function mouseAction(page, action, numbers) {
+  const at = numbers.split(',').map(Number);
+  const [x, y] = await pagePoint(page, at[0], at[1]);
+  await page.mouse.move(x, y);
+  if (action === 'click' || action === 'rightclick') {
+    const button = action === 'click' ? 'left' : 'right';
+    await page.mouse.down({button});
+    await page.mouse.up({button});
+  } else if (action === 'drag') {
+    const [toX, toY] = await pagePoint(page, at[2], at[3]);
+    await page.mouse.down();
+    await page.mouse.move(toX, toY, {steps: 5});
+    await page.mouse.up();
+  } else if (action === 'wheelup' || action === 'wheeldown') {
+    await page.mouse.wheel({deltaY: action === 'wheelup' ? -100 : 100});
+  } else {
+    throw new Error(`no mouse action ${action}`);
+  }
+}
+
 async function typeKeys(page, words) {
   for (const word of words) {
-    if (namedKeys.has(word)) await page.keyboard.press(word === 'Space' ? ' ' : word);
-    else for (const character of word) await page.keyboard.press(character);
+    const colon = word.indexOf(':');
+    if (colon > 0) {
+      await mouseAction(page, word.slice(0, colon), word.slice(colon + 1));
+      await programWaits(page);
+    } else if (namedKeys.has(word)) {
+      await page.keyboard.press(word === 'Space' ? ' ' : word);
+    } else {
+      for (const character of word) await page.keyboard.press(character);
+    }
   }
   await programWaits(page);
 }
@@ -153,7 +193,7 @@ for (const [name, keys, deviceScaleFactor = 1] of goldenScreens) {
   });
 }
 
-test('a sprite painted with keys downloads as the Linux build writes it, and a reload keeps it', async (browser) => {
+test('a sprite painted with keys and the mouse downloads as the Linux build writes it, and a reload keeps it', async (browser) => {
   const folder = await downloadsTo(browser);
   const {server, url} = await origin();
   const page = await openPage(browser, url);
