@@ -6,9 +6,4 @@ namespace sprite::host {
 // answered without one; any other finds no program to run.
 Result<std::string> runCaptured(const std::vector<std::string>&) { return HostError::NotFound; }
 
-std::vector<std::string> hostShellArguments(std::string_view commandLine)
-{
-    return {"/bin/sh", "-c", std::string(commandLine)};
-}
-
 } // namespace sprite::host
