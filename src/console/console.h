@@ -41,8 +41,8 @@ public:
     void printText(std::string_view text, bool lineEnd = false, SourcePlace where = SourcePlace::current());
 
     // Keyboard: the oldest waiting key, or "" when none waits. A poll that finds the
-    // queue empty first shows what was drawn and sleeps up to 50 ms for host events, so
-    // loops around it cost almost nothing while the user is idle.
+    // queue empty shows what was drawn; one that finds nothing new drawn sleeps until
+    // the host delivers something, so loops around it cost nothing while the user is idle.
     KeyString pollKey();
     // The same poll for a screen that takes the mouse as well: the oldest key or mouse
     // event, in the order done. pollKey drops the mouse events that it meets.

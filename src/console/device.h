@@ -29,6 +29,9 @@ struct DeviceFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A timeout of Device::waitForEvents: no limit.
+inline constexpr int kNoTimeLimit = -1;
+
 // The screen, keyboard and clock behind a Console. The console does all drawing in
 // memory; a device only shows finished frames and collects what the user does.
 class Device {
@@ -41,7 +44,9 @@ public:
     // Returns the events that arrived since the last call, without waiting.
     virtual HostEvents takeEvents() = 0;
 
-    // Sleeps until a host event arrives or timeoutMs have passed.
+    // Sleeps until a host event arrives or timeoutMs have passed; kNoTimeLimit sleeps
+    // until an event arrives, however long that takes. Whatever the device must do of
+    // its own accord (end the bell's flash, say) may end the sleep early.
     virtual void waitForEvents(int timeoutMs) = 0;
 
     // Sleeps for ms without collecting anything.

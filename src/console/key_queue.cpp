@@ -6,16 +6,6 @@
 
 namespace sprite {
 
-namespace {
-
-// While the key queue is empty a poll sleeps this long for host events. Any event ends
-// the sleep at once, so this bounds only how often an idle loop wakes up, not how soon a
-// key is seen. Each wake-up pumps the host's event queue, which costs far more than an
-// idle pass; at 20 wake-ups a second an idle program stays well under 1% of one core.
-constexpr int kIdleWaitMs = 50;
-
-} // namespace
-
 KeyQueue::KeyQueue(Device& device, TextScreen& screen)
     : m_device(device)
     , m_screen(screen)
@@ -61,10 +51,10 @@ std::optional<InputEvent> KeyQueue::pollInput()
     if (!takeHostEvents(m_closeAction))
         return std::nullopt;
     if (m_input.empty()) {
-        // Everything drawn so far must be visible while the program waits, but frames
-        // go out at most once per display refresh: a frame that comes too soon waits
-        // for the rest of the refresh interval, unless a key arrives first.
         if (m_screen.frameChanged()) {
+            // Everything drawn so far must be visible while the program waits, but frames
+            // go out at most once per display refresh: a frame that comes too soon waits
+            // for the rest of the refresh interval, unless a key arrives first.
             const int hz = m_device.refreshHz();
             if (hz > 0) {
                 const std::uint64_t intervalMs = static_cast<std::uint64_t>(1000 / hz);
@@ -75,11 +65,20 @@ std::optional<InputEvent> KeyQueue::pollInput()
                         return std::nullopt;
                 }
             }
-            if (m_input.empty())
+            // The pass that drew the frame only looks whether the host delivered
+            // something since, without a sleep; the next pass draws the same elements
+            // again, changes nothing, and then the poll sleeps.
+            if (m_input.empty()) {
                 presentNow();
-        }
-        if (m_input.empty()) {
-            m_device.waitForEvents(kIdleWaitMs);
+                m_device.waitForEvents(0);
+                if (!takeHostEvents(m_closeAction))
+                    return std::nullopt;
+            }
+        } else {
+            // Nothing was drawn since the last poll, so nothing will be until the host
+            // delivers something: a key, a mouse event, a close request, an end. The wait has no time
+            // limit, and an idle program is not woken at all.
+            m_device.waitForEvents(kNoTimeLimit);
             if (!takeHostEvents(m_closeAction))
                 return std::nullopt;
         }

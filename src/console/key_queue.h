@@ -28,10 +28,12 @@ public:
     KeyQueue(Device& device, TextScreen& screen);
 
     // The oldest waiting key, or "" when none waits. A poll that finds the queue empty
-    // first shows what was drawn and sleeps up to 50 ms for host events, so loops around
-    // it cost almost nothing while the user is idle. Nothing when a close request met
-    // CloseAction::EndProgram: the caller ends the program. A mouse event met on the way
-    // is dropped and the poll gives "": screens that read keys alone ignore the mouse.
+    // shows what was drawn since the last one and looks once more for host events
+    // without sleeping; one that finds nothing drawn sleeps until the host delivers
+    // something, so a loop around it that redraws the same screen costs nothing while
+    // the user is idle. Nothing when a close request met CloseAction::EndProgram: the
+    // caller ends the program. A mouse event met on the way is dropped and the poll
+    // gives "": screens that read keys alone ignore the mouse.
     std::optional<KeyString> poll();
     // The same poll for a screen that takes the mouse too: the oldest key or mouse event,
     // in the order done, or "" when nothing waits.

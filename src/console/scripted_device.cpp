@@ -79,7 +79,8 @@ void ScriptedDevice::waitForEvents(int timeoutMs)
     if (step.end != HostEnd::None)
         m_pending.end = step.end;
     m_steps.pop_front();
-    m_clockMs += static_cast<std::uint64_t>(timeoutMs);
+    if (timeoutMs > 0)
+        m_clockMs += static_cast<std::uint64_t>(timeoutMs);
 }
 
 } // namespace sprite

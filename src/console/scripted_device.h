@@ -14,7 +14,8 @@ struct ScriptEnded {};
 
 // A device for tests: keys come from a script, frames are kept for inspection, and the
 // clock only moves when the program waits. Each step of the script arrives while the
-// program waits for events, one step per wait.
+// program waits for events, one step per wait; an idle step that ends a wait without a
+// time limit stands for time the real device would have slept through.
 class ScriptedDevice : public Device {
 public:
     // One key, arriving at the next wait.

@@ -225,8 +225,9 @@ PassResult editPass(Console& console, EditorSession& session)
     clampEditorState(state, session.sprite, session.maxColour());
     drawPassElements(console, session);
 
-    // When no key waits, the poll shows the frame and sleeps up to 50 ms for host
-    // events, so an idle editor costs almost nothing and a key is taken the moment it comes.
+    // When no key waits, the poll shows the frame; on the next pass, which draws the same
+    // elements, it sleeps until a key or a mouse event comes, so an idle editor is not
+    // woken at all.
     const InputEvent input = console.pollInput();
     if (const MouseEvent* mouse = std::get_if<MouseEvent>(&input)) {
         handleMouse(console, session, *mouse);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace sprite::test {
@@ -92,6 +95,53 @@ TEST(WindowE2e, WINE_FAULT_TheWindowOffersItsIconToTheDesktop)
     XSession session;
     ASSERT_TRUE(session.waitForFrame(320, 200, menuMismatch, "window_icon_menu"));
     EXPECT_EQ(session.iconSize(), (std::pair{48, 48}));
+}
+
+// Times the program went to sleep and was woken, all its threads together.
+long wakeUps(pid_t pid)
+{
+    long total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                total += std::stol(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
+// While nothing happens the program sleeps, at the menu and in the editor alike, and is
+// not woken at all until a key comes, which it then shows. The X server sends nothing to
+// an idle window, so whatever wakes the program would be its own timer. The count comes
+// from Linux's /proc; a program under Wine shows Wine's own threads there.
+TEST(WindowE2e, POSIX_ONLY_AnIdleProgramIsNotWokenUntilAKeyComes)
+{
+    XSession session;
+    ASSERT_TRUE(session.waitForFrame(320, 200, menuMismatch, "window_idle_menu"));
+    const auto idleWakeUps = [&] {
+        // The frame on the screen is no proof that the program has gone to sleep yet.
+        std::this_thread::sleep_for(milliseconds(300));
+        const long before = wakeUps(session.pid());
+        std::this_thread::sleep_for(milliseconds(2000));
+        return wakeUps(session.pid()) - before;
+    };
+    EXPECT_LE(idleWakeUps(), 1) << "at the mode menu";
+
+    session.type("1");
+    ASSERT_TRUE(session.waitForFrame(
+        320, 200,
+        [](const RgbImage& frame) { return textMismatch(frame, 1, 1, " Use the arrow keys to change the", 7, 0, 8); },
+        "window_idle_title"));
+    session.type("x");
+    session.key({"Return"});
+    const auto statusLine = [](std::string text) {
+        return [text](const RgbImage& frame) { return textMismatch(frame, 1, 1, text, 15, 0, 8); };
+    };
+    ASSERT_TRUE(session.waitForFrame(320, 200, statusLine("Color: 0 - Pos: 1 , 1 "), "window_idle_editor"));
+    EXPECT_LE(idleWakeUps(), 1) << "in the editor";
+
+    session.type("]");
+    EXPECT_TRUE(session.waitForFrame(320, 200, statusLine("Color: 1 - Pos: 1 , 1 "), "window_idle_key"));
 }
 
 } // namespace

@@ -11,8 +11,9 @@ enum class HostEnd {
     DisplayLost, // the window's display is gone (the window device tells that one)
 };
 
-// From now on the end signals only leave a mark that they came; the program reads the
-// marks while it waits for events, so nothing else runs while a signal is handled.
+// From now on the end signals only leave a mark that they came, and wake every
+// EndSignalWake; the program reads the marks when it wakes, so nothing else runs while
+// a signal is handled.
 void catchEndSignals();
 
 // The most pressing end signal that came since the last call (a hang-up before a
@@ -63,7 +64,7 @@ public:
     Woken wait(int timeoutMs, int sourceDescriptor = -1);
 
     // Wakes the waiter without a signal (to stop a watcher thread, say). Any thread may
-    // call it.
+    // call it, and so may a signal handler.
     void wake();
 
 private:

@@ -159,10 +159,13 @@ SdlDevice::SdlDevice(const WindowIdentity& identity, int firstWidthPx, int first
     readRefreshRate();
     SDL_StartTextInput();
     render();
+    if (x11ConnectionDescriptor() < 0)
+        startEndWatcher();
 }
 
 SdlDevice::~SdlDevice()
 {
+    stopEndWatcher();
     if (displayLost() || m_endedFromOutside) {
         // Nothing can be destroyed on a display that is gone, and a run ended from
         // outside leaves the window to the system: the X server takes it down with the
@@ -178,6 +181,34 @@ SdlDevice::~SdlDevice()
 }
 
 bool SdlDevice::displayLost() const { return x11WindowGone(); }
+
+// SDL's own wait ends on any event in its queue, and an event pushed from another thread
+// wakes it; the watcher turns each wake-up of the end signals into one.
+void SdlDevice::startEndWatcher()
+{
+    m_endEventType = SDL_RegisterEvents(1);
+    if (m_endEventType == static_cast<std::uint32_t>(-1))
+        fail("cannot register the event of the end signals");
+    m_endWatcher = std::thread([this] {
+        for (;;) {
+            m_endWake.wait(kNoTimeLimit);
+            if (m_endWatcherStopping)
+                return;
+            SDL_Event event{};
+            event.type = m_endEventType;
+            SDL_PushEvent(&event);
+        }
+    });
+}
+
+void SdlDevice::stopEndWatcher()
+{
+    if (!m_endWatcher.joinable())
+        return;
+    m_endWatcherStopping = true;
+    m_endWake.wake();
+    m_endWatcher.join();
+}
 
 void SdlDevice::present(const Frame& frame, const Palette& palette)
 {
@@ -230,15 +261,27 @@ void SdlDevice::waitForEvents(int timeoutMs)
     if (!m_pending.input.empty() || m_pending.closeRequested || displayLost()) {
         return;
     }
-    int waitMs = std::max(0, timeoutMs);
+    int waitMs = timeoutMs < 0 ? kNoTimeLimit : timeoutMs;
     if (m_bellShowing) {
         const std::uint64_t now = nowMs();
-        const std::uint64_t left = m_bellEndsMs > now ? m_bellEndsMs - now : 0;
-        waitMs = std::min(waitMs, static_cast<int>(left));
+        const int leftMs = static_cast<int>(m_bellEndsMs > now ? m_bellEndsMs - now : 0);
+        waitMs = waitMs == kNoTimeLimit ? leftMs : std::min(waitMs, leftMs);
     }
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, waitMs) == 1) {
-        handle(event);
+    const int connection = x11ConnectionDescriptor();
+    if (connection >= 0) {
+        // The sleep is on the display's connection and on the end signals' wake, and on
+        // nothing else: no timer wakes an idle program. What SDL or Xlib hold already
+        // would not wake it, so they are looked at first.
+        SDL_PumpEvents();
+        if (!SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) && !x11EventsQueued() && !displayLost()) {
+            m_endWake.wait(waitMs, connection);
+        }
+    } else {
+        SDL_Event event;
+        const int got = waitMs == kNoTimeLimit ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, waitMs);
+        if (got == 1) {
+            handle(event);
+        }
     }
     endBellIfDue();
 }

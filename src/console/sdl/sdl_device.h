@@ -1,12 +1,15 @@
 #pragma once
 
 #include "console/device.h"
+#include "console/host/end_signals.h"
 #include "console/sdl/frame_conversion.h"
 #include "console/sdl/timing_trace.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct SDL_Window;
@@ -63,6 +66,8 @@ private:
     };
 
     bool displayLost() const;
+    void startEndWatcher();
+    void stopEndWatcher();
     void handle(const SDL_Event& event);
     void handleKeyDown(const SDL_Event& event);
     void handleMouse(const SDL_Event& event);
@@ -105,6 +110,14 @@ private:
     int m_chosenWidth = 0;
     int m_chosenHeight = 0;
     TimingTrace m_timing;
+
+    // The end signals wake the event wait. On X11 the wait sleeps on the display's
+    // connection and on this wake together; elsewhere SDL sleeps on its own, and a
+    // watcher thread that sleeps on the wake sends SDL an event of the type below.
+    host::EndSignalWake m_endWake;
+    std::thread m_endWatcher;
+    std::atomic<bool> m_endWatcherStopping{false};
+    std::uint32_t m_endEventType = 0;
 };
 
 } // namespace sprite

@@ -17,6 +17,7 @@ std::atomic<bool> g_windowClosing{false};
 std::atomic<bool> g_connectionLost{false};
 std::atomic<bool> g_windowDestroyed{false};
 std::atomic<unsigned long> g_window{0};
+Display* g_display = nullptr;
 
 int onProtocolError(Display* display, XErrorEvent* error)
 {
@@ -63,12 +64,20 @@ void watchX11Connection(SDL_Window* window)
     if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
         return;
     g_window = info.info.x11.window;
+    g_display = info.info.x11.display;
     XSetIOErrorExitHandler(info.info.x11.display, onConnectionLost, nullptr);
 }
 
 bool x11WindowGone() { return g_connectionLost || g_windowDestroyed; }
 
 void x11WindowClosing() { g_windowClosing = true; }
+
+int x11ConnectionDescriptor() { return g_display != nullptr ? ConnectionNumber(g_display) : -1; }
+
+bool x11EventsQueued()
+{
+    return g_display != nullptr && !x11WindowGone() && XEventsQueued(g_display, QueuedAfterFlush) > 0;
+}
 
 } // namespace sprite
 
@@ -80,6 +89,8 @@ void installX11ErrorHandlers() {}
 void watchX11Connection(SDL_Window*) {}
 bool x11WindowGone() { return false; }
 void x11WindowClosing() {}
+int x11ConnectionDescriptor() { return -1; }
+bool x11EventsQueued() { return false; }
 
 } // namespace sprite
 

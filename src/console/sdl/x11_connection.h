@@ -27,4 +27,12 @@ bool x11WindowGone();
 // The window is about to be destroyed: errors about windows are expected from now on.
 void x11WindowClosing();
 
+// The descriptor of the window's display connection, for a wait that sleeps until the
+// display sends something; -1 when the window is not on X11.
+int x11ConnectionDescriptor();
+
+// Sends what Xlib holds back and reads what has already arrived, without waiting;
+// true when events wait in Xlib's queue, which a wait on the descriptor would not see.
+bool x11EventsQueued();
+
 } // namespace sprite

@@ -95,8 +95,7 @@ void catchSignal(int number)
     struct sigaction action {};
     action.sa_handler = markSignal;
     sigemptyset(&action.sa_mask);
-    // Calls in progress go on; the mark is read at the next wait for events, which never
-    // sleeps longer than a few tens of milliseconds.
+    // Calls in progress go on; a thread that sleeps hears of the signal through its wake.
     action.sa_flags = SA_RESTART;
     sigaction(number, &action, nullptr);
 }

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace sprite::host {
 namespace {
@@ -16,15 +17,19 @@ std::atomic<bool> g_interrupt = false;
 std::atomic<int> g_ending{static_cast<int>(HostEnd::None)};
 
 // The events of the wakes that exist; the handler runs on a thread of its own and sets
-// each one.
+// each one. As on POSIX, a wake that goes away takes its event out of the table and waits
+// until no handler is inside it before closing the event.
 std::array<std::atomic<HANDLE>, EndSignalWake::kMaxWakes> g_wakes{};
-std::mutex g_wakesChanging;
+std::atomic<int> g_handlersInside{0};
+std::mutex g_wakesChanging; // never taken by the handler
 
 void wakeAll()
 {
+    g_handlersInside.fetch_add(1);
     for (auto& slot : g_wakes)
         if (HANDLE event = slot.load())
             SetEvent(event);
+    g_handlersInside.fetch_sub(1);
 }
 
 // The exit statuses a shell reports for the POSIX signals of the same meaning, so that a
@@ -99,8 +104,10 @@ EndSignalWake::EndSignalWake()
 EndSignalWake::~EndSignalWake()
 {
     const std::lock_guard lock(g_wakesChanging);
-    // The handler may still hold the event; it is left open, as the process ends soon.
-    (void)g_wakes[static_cast<std::size_t>(m_slot)].exchange(nullptr);
+    HANDLE event = g_wakes[static_cast<std::size_t>(m_slot)].exchange(nullptr);
+    while (g_handlersInside.load() != 0)
+        std::this_thread::yield();
+    CloseHandle(event);
 }
 
 EndSignalWake::Woken EndSignalWake::wait(int timeoutMs, int)
