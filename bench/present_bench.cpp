@@ -27,33 +27,51 @@ Frame patternFrame(int widthPx, int heightPx)
     return frame;
 }
 
-// The work of one present before the texture goes to the GPU: every index of a 640 x 480
-// frame through the ready 32-bit palette into a texture's rows.
-void BM_ConvertFrame640x480(benchmark::State& state)
-{
-    const Frame frame = patternFrame(640, 480);
-    const ArgbPalette argb = toArgbPalette(rampPalette());
-    const int pitchBytes = 640 * 4;
-    std::vector<std::uint32_t> texture(640 * 480);
-    for (auto _ : state) {
-        convertFrameToArgb(frame, argb, texture.data(), pitchBytes);
-        benchmark::DoNotOptimize(texture.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * 640 * 480);
-    state.SetBytesProcessed(state.iterations() * 640 * 480 * 5);
-}
-BENCHMARK(BM_ConvertFrame640x480);
-
-// Rebuilding the 32-bit palette, which happens only when the palette changes.
-void BM_ToArgbPalette(benchmark::State& state)
+PixelTable rampPixels()
 {
     const Palette palette = rampPalette();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(toArgbPalette(palette));
-    }
+    PixelTable table{};
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        table[i] =
+            0xFF000000u | (std::uint32_t{palette[i].r} << 16) | (std::uint32_t{palette[i].g} << 8) | palette[i].b;
+    return table;
 }
-BENCHMARK(BM_ToArgbPalette);
+
+// The work of one present before the window's surface goes to the display: every pixel
+// of a 640 x 480 frame through the palette onto its square of the window, at the scale
+// given (2 is the window on a 1280 x 1024 desktop, 1 a window as large as the frame).
+void BM_DrawFrame640x480(benchmark::State& state)
+{
+    const int scale = static_cast<int>(state.range(0));
+    const Frame frame = patternFrame(640, 480);
+    const PixelTable table = rampPixels();
+    const int widthPx = 640 * scale;
+    const int heightPx = 480 * scale;
+    std::vector<std::uint32_t> surface(static_cast<std::size_t>(widthPx * heightPx));
+    for (auto _ : state) {
+        drawFrameScaled(frame, table, PixelRect{0, 0, widthPx, heightPx}, surface.data(), widthPx * 4);
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * widthPx * heightPx);
+}
+BENCHMARK(BM_DrawFrame640x480)->Arg(1)->Arg(2);
+
+// The 320 x 200 mode full screen on a 1920 x 1080 display: scale 5.
+void BM_DrawFrame320x200FullHd(benchmark::State& state)
+{
+    const Frame frame = patternFrame(320, 200);
+    const PixelTable table = rampPixels();
+    const PixelRect place = placeFrame(320, 200, 1920, 1080);
+    std::vector<std::uint32_t> surface(1920 * 1080);
+    for (auto _ : state) {
+        drawFrameScaled(frame, table, place, surface.data(), 1920 * 4);
+        benchmark::DoNotOptimize(surface.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * place.widthPx * place.heightPx);
+}
+BENCHMARK(BM_DrawFrame320x200FullHd);
 
 } // namespace
 } // namespace sprite

@@ -97,6 +97,19 @@ TEST(WindowE2e, WINE_FAULT_TheWindowOffersItsIconToTheDesktop)
     EXPECT_EQ(session.iconSize(), (std::pair{48, 48}));
 }
 
+// On a display of 16-bit colour the window's surface is not 32-bit: the picture goes
+// through a surface of its own and shows as on any other display (white and black are
+// exact in 16 bits). Wine's desktop belongs to the display it was started on, so a
+// program under Wine cannot be sent to a server of its own.
+TEST(WindowE2e, WINE_FAULT_A16BitDisplayShowsTheSamePicture)
+{
+    PrivateXServer server(16);
+    SessionOptions options;
+    options.environment = {"DISPLAY=" + server.display()};
+    XSession session(options);
+    EXPECT_TRUE(session.waitForFrame(320, 200, menuMismatch, "window_16bit_menu"));
+}
+
 // Times the program went to sleep and was woken, all its threads together.
 long wakeUps(pid_t pid)
 {

@@ -762,8 +762,9 @@ WindowManager::~WindowManager()
 // A window manager owns the screen's WM_S0 selection while it runs.
 bool WindowManager::managing() { return XGetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False)) != None; }
 
-PrivateXServer::PrivateXServer()
+PrivateXServer::PrivateXServer(int depthBits)
 {
+    const std::string screen = "1280x1024x" + std::to_string(depthBits);
     int ends[2];
     if (pipe(ends) != 0) {
         throw std::runtime_error("cannot make a pipe for Xvfb");
@@ -778,7 +779,7 @@ PrivateXServer::PrivateXServer()
         dup2(null, STDOUT_FILENO);
         dup2(null, STDERR_FILENO);
         const std::string fd = std::to_string(ends[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }

@@ -176,12 +176,14 @@ private:
     _XDisplay* m_display = nullptr;
 };
 
-// A private X server for a test that ends it while a program uses it. The constructor
+// A private X server for a test that ends it while a program uses it, or that needs a
+// display unlike the shared one. The constructor
 // starts it and waits until it accepts connections; the destructor ends it if the test
 // has not.
 class PrivateXServer {
 public:
-    PrivateXServer();
+    // A screen of 1280 x 1024 pixels of the given depth in bits.
+    explicit PrivateXServer(int depthBits = 24);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;

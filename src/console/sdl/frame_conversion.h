@@ -8,13 +8,15 @@
 
 namespace sprite {
 
-// Each palette entry as a ready 32-bit pixel, alpha in the top byte, then red, green, blue.
-using ArgbPalette = std::array<std::uint32_t, 256>;
+// The window's pixel for each colour index of the frame, in the window's own 32-bit
+// layout.
+using PixelTable = std::array<std::uint32_t, 256>;
 
-ArgbPalette toArgbPalette(const Palette& palette);
-
-// Writes the frame's pixels through the palette into a buffer whose rows are pitchBytes
-// apart (at least 4 bytes per pixel of the frame's width).
-void convertFrameToArgb(const Frame& frame, const ArgbPalette& argb, void* pixels, int pitchBytes);
+// Writes the frame into the rectangle place of a 32-bit buffer whose rows are pitchBytes
+// apart, each frame pixel through the table and onto the square of buffer pixels it
+// covers; a place smaller than the frame shows the nearest frame pixel of each buffer
+// pixel. What lies outside place is left alone.
+void drawFrameScaled(const Frame& frame, const PixelTable& pixelOf, const PixelRect& place, void* pixels,
+                     int pitchBytes);
 
 } // namespace sprite

@@ -119,22 +119,20 @@ SdlDevice::SdlLibrary::~SdlLibrary()
 }
 
 void SdlDevice::Destroy::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-void SdlDevice::Destroy::operator()(SDL_Renderer* renderer) const { SDL_DestroyRenderer(renderer); }
-void SdlDevice::Destroy::operator()(SDL_Texture* texture) const { SDL_DestroyTexture(texture); }
+void SdlDevice::Destroy::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 
 SdlDevice::SdlDevice(const WindowIdentity& identity, int firstWidthPx, int firstHeightPx)
 {
-    // Whole-number scaling with nearest-neighbour sampling keeps every frame pixel a
-    // sharp square.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // Leaving full screen with Alt+Tab should not hide the program.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-    // The frame is at most 640 x 480 and goes out only when it changed, so scaling it on
-    // the CPU costs little, while an OpenGL context adds about 90 ms to the start and
-    // tens of megabytes (a hundred with a software OpenGL driver). The environment
-    // variable SDL_RENDER_DRIVER still overrides this, as with every SDL hint.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // The frame is at most 640 x 480 and goes out only when it changed, so it is scaled
+    // on the CPU straight into the window's own pixels. Behind the window surface SDL
+    // would otherwise put an OpenGL texture, which adds about 90 ms to the start and tens
+    // of megabytes (a hundred with a software OpenGL driver). Drivers without a surface
+    // of their own (Wayland) keep SDL's texture; Windows uses its own surface anyway. The
+    // environment variable SDL_FRAMEBUFFER_ACCELERATION still overrides this.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver != nullptr && std::string_view(driver) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     // Sized for the first frame from the start, so the window does not jump when it comes.
     const int scale = fittingScale(firstWidthPx, firstHeightPx, 0, kDesktopMarginPx, kDesktopMarginPx);
@@ -147,13 +145,9 @@ SdlDevice::SdlDevice(const WindowIdentity& identity, int firstWidthPx, int first
         failToOpenWindow();
     }
     watchX11Connection(m_window.get());
-    // SDL tries the hinted driver first and falls back to any other that works.
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, 0));
-    if (!m_renderer) {
+    if (SDL_GetWindowSurface(m_window.get()) == nullptr) {
         fail("cannot draw in the window");
     }
-    // Given its icon and shown only now, because an OpenGL renderer may have replaced the
-    // window with one of its own kind.
     setWindowIcon(identity);
     SDL_ShowWindow(m_window.get());
     readRefreshRate();
@@ -171,8 +165,6 @@ SdlDevice::~SdlDevice()
         // outside leaves the window to the system: the X server takes it down with the
         // connection when the process ends.
         m_library.leftToTheSystem = true;
-        (void)m_texture.release();
-        (void)m_renderer.release();
         (void)m_window.release();
         return;
     }
@@ -222,10 +214,9 @@ void SdlDevice::present(const Frame& frame, const Palette& palette)
     }
     if (!m_havePalette || palette != m_palette) {
         m_palette = palette;
-        m_argb = toArgbPalette(palette);
         m_havePalette = true;
+        m_pixelFormat = SDL_PIXELFORMAT_UNKNOWN;
     }
-    upload();
     render();
     if (m_timing.enabled()) {
         m_timing.framePresented(nowMs());
@@ -325,14 +316,6 @@ void SdlDevice::handle(const SDL_Event& event)
         default: break;
         }
         break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-        // The texture's content may be gone; the kept frame brings it back.
-        m_texture.reset();
-        m_textureWidthPx = 0;
-        upload();
-        render();
-        break;
     default: break;
     }
     // A button coming up or the pointer moving shows nothing new by itself; the frame
@@ -378,7 +361,8 @@ void SdlDevice::handleMouse(const SDL_Event& event)
         int drawableWidth = 0;
         int drawableHeight = 0;
         SDL_GetWindowSize(m_window.get(), &windowWidth, &windowHeight);
-        SDL_GetRendererOutputSize(m_renderer.get(), &drawableWidth, &drawableHeight);
+        // The window's surface has as many pixels as this, and the frame lies on it.
+        SDL_GetWindowSizeInPixels(m_window.get(), &drawableWidth, &drawableHeight);
         return framePointAt(x, y, windowWidth, windowHeight, drawableWidth, drawableHeight, m_frame.widthPx,
                             m_frame.heightPx);
     };
@@ -463,69 +447,85 @@ void SdlDevice::setWindowIcon(const WindowIdentity& identity)
     }
 }
 
-void SdlDevice::makeTexture(int widthPx, int heightPx)
+void SdlDevice::preparePixels(const SDL_PixelFormat* format)
 {
-    m_texture.reset(
-        SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, widthPx, heightPx));
-    if (!m_texture) {
-        fail("cannot make the picture's texture");
-    }
-    m_textureWidthPx = widthPx;
-    m_textureHeightPx = heightPx;
-}
-
-void SdlDevice::upload()
-{
-    if (m_frame.widthPx <= 0 || m_frame.heightPx <= 0) {
+    if (m_pixelFormat == format->format)
         return;
+    for (std::size_t i = 0; i < m_palette.size(); ++i) {
+        const Rgb& c = m_palette[i];
+        m_pixelOf[i] = SDL_MapRGB(format, c.r, c.g, c.b);
     }
-    if (!m_texture || m_textureWidthPx != m_frame.widthPx || m_textureHeightPx != m_frame.heightPx) {
-        makeTexture(m_frame.widthPx, m_frame.heightPx);
-    }
-    void* pixels = nullptr;
-    int pitchBytes = 0;
-    if (SDL_LockTexture(m_texture.get(), nullptr, &pixels, &pitchBytes) != 0) {
-        fail("cannot update the picture");
-    }
-    convertFrameToArgb(m_frame, m_argb, pixels, pitchBytes);
-    SDL_UnlockTexture(m_texture.get());
+    m_pixelFormat = format->format;
 }
 
+// Draws the whole window from the kept frame: the picture at its place, the border around
+// it, and the bell's flash.
 void SdlDevice::render()
 {
-    SDL_Renderer* renderer = m_renderer.get();
-    int drawableWidth = 0;
-    int drawableHeight = 0;
-    // With high-DPI windows the drawable has more pixels than the window has points;
-    // the scale is chosen in drawable pixels so that it stays a whole number.
     // A window whose new surface could not be allocated (a resize under a tight memory
-    // limit) refuses every drawing call; the user would go on typing into a window that
-    // no longer shows what happens, so that ends the run.
-    if (SDL_GetRendererOutputSize(renderer, &drawableWidth, &drawableHeight) != 0)
+    // limit) cannot be drawn; the user would go on typing into a window that no longer
+    // shows what happens, so that ends the run.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window.get());
+    if (surface == nullptr) {
         fail("cannot show the picture");
-    const Uint8 background = m_bellShowing ? 0xAA : 0x00;
-    SDL_SetRenderDrawColor(renderer, background, background, background, 0xFF);
-    if (SDL_RenderClear(renderer) != 0)
-        fail("cannot show the picture");
-    if (m_texture) {
-        const PixelRect place = placeFrame(m_frame.widthPx, m_frame.heightPx, drawableWidth, drawableHeight);
-        const SDL_Rect target{place.x, place.y, place.widthPx, place.heightPx};
-        if (SDL_RenderCopy(renderer, m_texture.get(), nullptr, &target) != 0)
+    }
+    if (surface->w <= 0 || surface->h <= 0) {
+        return; // a minimised window has nothing to draw on
+    }
+    // The picture is drawn in 32-bit pixels. A window of another depth (a 16-bit display,
+    // say) gets them through a surface of that kind, which SDL converts as it copies.
+    SDL_Surface* target = surface;
+    if (surface->format->BytesPerPixel != 4) {
+        if (!m_shadow || m_shadow->w != surface->w || m_shadow->h != surface->h) {
+            m_shadow.reset(SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_XRGB8888));
+            if (!m_shadow) {
+                fail("cannot show the picture");
+            }
+        }
+        target = m_shadow.get();
+    } else {
+        m_shadow.reset();
+    }
+    const PixelRect place =
+        m_havePalette ? placeFrame(m_frame.widthPx, m_frame.heightPx, target->w, target->h) : PixelRect{};
+    const Uint8 grey = m_bellShowing ? 0xAA : 0x00;
+    const Uint32 background = SDL_MapRGB(target->format, grey, grey, grey);
+    // The border around the picture: above, below, left and right of it.
+    const SDL_Rect border[4] = {
+        {0, 0, target->w, place.y},
+        {0, place.y + place.heightPx, target->w, target->h - place.y - place.heightPx},
+        {0, place.y, place.x, place.heightPx},
+        {place.x + place.widthPx, place.y, target->w - place.x - place.widthPx, place.heightPx},
+    };
+    if (place.widthPx <= 0 || place.heightPx <= 0) {
+        SDL_FillRect(target, nullptr, background);
+    } else {
+        SDL_FillRects(target, border, 4, background);
+        preparePixels(target->format);
+        if (SDL_LockSurface(target) != 0) {
             fail("cannot show the picture");
+        }
+        drawFrameScaled(m_frame, m_pixelOf, place, target->pixels, target->pitch);
+        SDL_UnlockSurface(target);
     }
     if (m_bellShowing) {
         // A frame that fills the whole window leaves no border to flash, so a band
         // along the window's edge flashes as well.
-        const int band = std::max(4, std::min(drawableWidth, drawableHeight) / 80);
+        const int band = std::max(4, std::min(target->w, target->h) / 80);
         const SDL_Rect edges[4] = {
-            {0, 0, drawableWidth, band},
-            {0, drawableHeight - band, drawableWidth, band},
-            {0, 0, band, drawableHeight},
-            {drawableWidth - band, 0, band, drawableHeight},
+            {0, 0, target->w, band},
+            {0, target->h - band, target->w, band},
+            {0, 0, band, target->h},
+            {target->w - band, 0, band, target->h},
         };
-        SDL_RenderFillRects(renderer, edges, 4);
+        SDL_FillRects(target, edges, 4, background);
     }
-    SDL_RenderPresent(renderer);
+    if (target != surface && SDL_BlitSurface(target, nullptr, surface, nullptr) != 0) {
+        fail("cannot show the picture");
+    }
+    if (SDL_UpdateWindowSurface(m_window.get()) != 0) {
+        fail("cannot show the picture");
+    }
 }
 
 void SdlDevice::endBellIfDue()

@@ -13,8 +13,8 @@
 #include <vector>
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_PixelFormat;
 union SDL_Event;
 
 namespace sprite {
@@ -29,7 +29,8 @@ struct WindowIdentity {
 };
 
 // The real screen and keyboard: a resizable window that shows the frame at the largest
-// whole-number scale that fits, letterboxed in black, and the host keyboard turned into
+// whole-number scale that fits, letterboxed in black, drawn straight into the window's
+// surface, and the host keyboard turned into
 // KeyStrings. Throws std::runtime_error when SDL cannot start or make the window. The end
 // signals and the loss of the display arrive with the events, for the console to end
 // the run in its own way.
@@ -61,8 +62,7 @@ private:
     };
     struct Destroy {
         void operator()(SDL_Window* window) const;
-        void operator()(SDL_Renderer* renderer) const;
-        void operator()(SDL_Texture* texture) const;
+        void operator()(SDL_Surface* surface) const;
     };
 
     bool displayLost() const;
@@ -74,8 +74,8 @@ private:
     bool textEventIsNext() const;
     void toggleFullscreen();
     void setWindowIcon(const WindowIdentity& identity);
-    void makeTexture(int widthPx, int heightPx);
-    void upload();
+    // The window's pixel of each palette entry, for a surface of this format.
+    void preparePixels(const SDL_PixelFormat* format);
     void render();
     void endBellIfDue();
     void fitWindowToFrame(bool firstFrame);
@@ -86,17 +86,19 @@ private:
 
     SdlLibrary m_library;
     std::unique_ptr<SDL_Window, Destroy> m_window;
-    std::unique_ptr<SDL_Renderer, Destroy> m_renderer;
-    std::unique_ptr<SDL_Texture, Destroy> m_texture;
-    int m_textureWidthPx = 0;
-    int m_textureHeightPx = 0;
+    // Only for a window whose surface is not 32-bit: the picture is drawn here and
+    // converted as it is copied to the window.
+    std::unique_ptr<SDL_Surface, Destroy> m_shadow;
 
     // The last frame shown, so that an exposed or resized window is drawn again without
     // the console, and the palette it went through.
     Frame m_frame;
     Palette m_palette{};
-    ArgbPalette m_argb{};
     bool m_havePalette = false;
+    // The palette in the pixels of the surface drawn on last; its format, or 0 when the
+    // palette changed since.
+    PixelTable m_pixelOf{};
+    std::uint32_t m_pixelFormat = 0;
 
     HostEvents m_pending;
     // A hang-up or a request to terminate came: the run ends with it, and nothing of the
