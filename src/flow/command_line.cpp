@@ -148,6 +148,12 @@ CommandLine openFileLine(const Options& options)
 {
     if (options.modeGiven)
         return refusal("--mode goes with --convert");
+    // Only "--" was given, which ends the options and names no file: the editor starts
+    // as without arguments. A scale without a picture is for nothing.
+    if (options.files.empty() && !options.scaleGiven)
+        return only(CommandLine::Action::RunEditor);
+    if (options.files.empty())
+        return refusal("--scale goes with a .png FILE or with --convert");
     if (options.files.size() != 1)
         return refusal("one file at a time, not " + std::to_string(options.files.size()));
     CommandLine line = only(CommandLine::Action::OpenFile);

@@ -24,7 +24,12 @@ CommandLine parsed(std::vector<std::string> arguments)
     return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
 }
 
-TEST(CommandLine, NoArgumentsRunTheEditorAsAlways) { EXPECT_EQ(parsed({}).action, Action::RunEditor); }
+TEST(CommandLine, NoArgumentsRunTheEditorAsAlways)
+{
+    EXPECT_EQ(parsed({}).action, Action::RunEditor);
+    // "--" only ends the options: nothing follows, so there is nothing to open.
+    EXPECT_EQ(parsed({"--"}).action, Action::RunEditor);
+}
 
 TEST(CommandLine, OneFileIsOpenedWhateverTheCaseOfItsExtension)
 {
@@ -124,6 +129,8 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
         {{"a.bas", "b.bas"}, "sprite-editor: one file at a time, not 2"},
         {{"--mode", "12", "a.png"}, "sprite-editor: --mode goes with --convert"},
         {{"--scale", "2", "a.bas"}, "sprite-editor: --scale is for a .png file, and 'a.bas' is not one"},
+        {{"--scale", "2"}, "sprite-editor: --scale goes with a .png FILE or with --convert"},
+        {{"--scale", "2", "--"}, "sprite-editor: --scale goes with a .png FILE or with --convert"},
         {{"--convert=a.bas", "a.png"},
          "sprite-editor: option '--convert=a.bas' gives a value to --convert, which takes none"},
         {{"--help=yes"}, "sprite-editor: option '--help=yes' gives a value to --help, which takes none"},
