@@ -12,6 +12,7 @@ import {serve} from './serve.mjs';
 const site = process.argv[2];
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const idleSeconds = Number(process.env.IDLE_SECONDS || 20);
+const settleSeconds = Number(process.env.SETTLE_SECONDS || 10);
 const kb = (bytes) => `${Math.round(bytes / 1024)} KB`;
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const range = (values) => `median ${median(values).toFixed(1)}, ${Math.min(...values).toFixed(1)}–${Math.max(...values).toFixed(1)}`;
@@ -72,7 +73,8 @@ function chromiumTicks(rootPid) {
 async function idleCpuPercent(address) {
   const page = await browser.newPage();
   await page.goto(address);
-  await new Promise((done) => setTimeout(done, 2000));
+  // Long enough for the engine's background compiling of the wasm to end.
+  await new Promise((done) => setTimeout(done, settleSeconds * 1000));
   const pid = browser.process().pid;
   const before = chromiumTicks(pid);
   await new Promise((done) => setTimeout(done, idleSeconds * 1000));
@@ -80,8 +82,10 @@ async function idleCpuPercent(address) {
   await page.close();
   return (ticks / 100 / idleSeconds) * 100;
 }
-const blank = await idleCpuPercent('about:blank');
+// A blank page first, to let the work of the loads above end, then both in turn.
+await idleCpuPercent('about:blank');
 const idle = await idleCpuPercent(url);
+const blank = await idleCpuPercent('about:blank');
 console.log(`idle CPU over ${idleSeconds} s, all Chromium processes, % of one core: the page at its mode menu ${idle.toFixed(2)}, a blank page ${blank.toFixed(2)}`);
 
 // Key to changed pixels: from the key event's time stamp to the first animation frame
