@@ -48,9 +48,13 @@ test-clang: deps
 
 # The Windows program, cross-built here from pinned Debian sources:
 # build-windows/sprite-editor-<version>-windows-x86_64.zip.
-.PHONY: windows test-windows
+.PHONY: windows test-windows windows-check
 windows:
 	@JOBS=$(JOBS) scripts/windows/build
+
+# Two builds of the zip from two directories, which must give the same bytes.
+windows-check:
+	@JOBS=$(JOBS) scripts/windows/check-reproducible
 
 # The Windows build's unit tests under Wine, then the end-to-end tests of the main tree
 # (PRESET) against the .exe from the zip, under Wine in Xvfb.

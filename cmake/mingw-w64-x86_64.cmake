@@ -30,5 +30,6 @@ if(SPRITE_WINE)
   set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${SPRITE_WINE_PREFIX} WINEDEBUG=-all ${SPRITE_WINE})
 endif()
 
-# One executable that runs on a bare Windows: the compiler's runtime is linked in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+# One executable that runs on a bare Windows: the compiler's runtime is linked in. The
+# linker writes no time stamp into it, so that two builds give the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp")

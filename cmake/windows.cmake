@@ -25,5 +25,14 @@ if(sprite_icon_files)
   set(SPRITE_RC_ICON "1 ICON \"${icon_file}\"")
   set_source_files_properties(${rc_file} PROPERTIES OBJECT_DEPENDS ${icon_file})
 endif()
+set(SPRITE_RC_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/sprite-editor.manifest)
+configure_file(packaging/windows/sprite-editor.manifest ${SPRITE_RC_MANIFEST} @ONLY)
+set_property(SOURCE ${rc_file} APPEND PROPERTY OBJECT_DEPENDS ${SPRITE_RC_MANIFEST})
 configure_file(packaging/windows/sprite-editor.rc.in ${rc_file} @ONLY)
 target_sources(sprite-editor PRIVATE ${rc_file})
+
+# sprite-editor.com, the console companion that the command prompt starts in place of the
+# windowed program, so that it waits for it and sees its output and exit status.
+add_executable(sprite-editor-console src/windows/console_companion.cpp)
+set_target_properties(sprite-editor-console PROPERTIES OUTPUT_NAME sprite-editor SUFFIX .com)
+target_link_options(sprite-editor-console PRIVATE -mconsole)

@@ -1,5 +1,7 @@
 #include "console/console.h"
 #include "console/host/process.h"
+#include "console/host/program_arguments.h"
+#include "console/host/user_messages.h"
 #include "console/sdl/sdl_device.h"
 #include "flow/command_line.h"
 #include "flow/recovery_guard.h"
@@ -11,6 +13,8 @@
 #include <exception>
 #include <new>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -47,21 +51,29 @@ int runWindow(const sprite::LoadedFile* file)
 int main(int argc, char** argv)
 {
     using Action = sprite::CommandLine::Action;
+    using sprite::host::MessageKind;
     sprite::host::keepRunningOnWriteFaults();
+    sprite::host::connectStandardStreams();
     try {
-        const sprite::CommandLine command = sprite::parseCommandLine(argc, argv);
+        std::vector<std::string> arguments = sprite::host::programArguments(argc, argv);
+        std::vector<char*> pointers;
+        for (std::string& argument : arguments)
+            pointers.push_back(argument.data());
+        pointers.push_back(nullptr);
+        const sprite::CommandLine command =
+            sprite::parseCommandLine(static_cast<int>(arguments.size()), pointers.data());
         switch (command.action) {
         case Action::ShowHelp: return printed(sprite::usageText());
         case Action::ShowVersion: return printed(sprite::versionText());
         case Action::Refuse:
-            std::fprintf(stderr, "%s\n%s\n", command.error.c_str(), std::string(sprite::kTryHelp).c_str());
+            sprite::host::tellUser(command.error + "\n" + std::string(sprite::kTryHelp), MessageKind::Refusal);
             return sprite::kExitWrongUse;
         case Action::Convert: return sprite::runConversion(command.conversion, std::cerr);
         case Action::OpenFile: {
             // Read and checked before the window opens: a file that is no sprite opens none.
             const sprite::LoadResult loaded = sprite::loadSpriteFile(command.file, command.fileKind, command.scale);
             if (!loaded.refusal.empty()) {
-                std::fprintf(stderr, "%s\n", loaded.refusal.c_str());
+                sprite::host::tellUser(loaded.refusal, MessageKind::Refusal);
                 return sprite::kExitWrongUse;
             }
             return runWindow(&loaded.file);
@@ -73,7 +85,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "sprite-editor: out of memory\n");
         return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "sprite-editor: %s\n", e.what());
+        sprite::host::tellUser(std::string("sprite-editor: ") + e.what(), MessageKind::Refusal);
         return 1;
     }
 }

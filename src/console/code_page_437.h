@@ -2,6 +2,8 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace sprite {
 
@@ -43,8 +45,16 @@ inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {{
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 }};
 
+// Decodes one UTF-8 sequence at text[i] and moves i past it; nullopt for a malformed
+// one, which i then leaves at the byte that cannot continue it.
+std::optional<char32_t> decodeUtf8(std::string_view text, std::size_t& i);
+
 // The code page 437 code of a Unicode code point from 32 up, if it has one: what a typed
 // character becomes, on every device.
 std::optional<unsigned char> cp437FromCodePoint(char32_t codePoint);
+
+// UTF-8 text as the screen shows it: each character in code page 437, "?" for one that
+// the code page lacks and for each malformed sequence; control codes stay as they are.
+std::string textInCodePage437(std::string_view utf8);
 
 } // namespace sprite

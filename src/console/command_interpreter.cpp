@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include "console/code_page_437.h"
 #include "console/file_errors.h"
 #include "console/host/command_runner.h"
 #include "console/host/environment.h"
@@ -53,17 +54,18 @@ void Console::runCommand(std::string_view commandLine, SourcePlace where)
         throw RunTimeError(errorNumberFor(host::HostError::NotFound, FileStep::StartProgram), where);
     }
 
+    // The host's text is UTF-8; the screen shows what code page 437 has of it.
     m_screen.requireMode(where);
     std::string line;
     for (char c : output) {
         if (c == '\n') {
-            m_screen.print(line, true);
+            m_screen.print(textInCodePage437(line), true);
             line.clear();
         } else if (c != '\r') {
             line.push_back(c);
         }
     }
-    m_screen.print(line);
+    m_screen.print(textInCodePage437(line));
 }
 
 // The final screen asks for the directory after a save that may have gone elsewhere;

@@ -5,10 +5,9 @@
 #include "console/host/private_folder.h"
 #include "console/host/process.h"
 #include "console/host/replace_file.h"
+#include "console/host/user_messages.h"
 #include "console/message_quoting.h"
 #include "export/export_writer.h"
-
-#include <cstdio>
 
 namespace sprite {
 
@@ -112,8 +111,8 @@ void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite)
         message += outcome.bytes;
         message += "-----END " + outcome.name + "-----\n";
     }
-    std::fputs(message.c_str(), stderr);
-    std::fflush(stderr);
+    message.pop_back();
+    host::tellUser(message, outcome.path ? host::MessageKind::Notice : host::MessageKind::Refusal);
 }
 
 } // namespace sprite

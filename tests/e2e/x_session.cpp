@@ -169,6 +169,10 @@ std::string fileText(const std::filesystem::path& path)
 
 } // namespace
 
+bool testsWindowsProgram() { return std::filesystem::path(launcher()).filename().string().starts_with("wine"); }
+
+std::filesystem::path programUnderTest() { return program(); }
+
 namespace {
 
 void setLimits(const std::vector<std::pair<int, unsigned long long>>& limits)

@@ -152,6 +152,10 @@ struct WindowlessRun {
 WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const WorkFiles& files = {},
                                const std::vector<std::pair<int, unsigned long long>>& limits = {});
 
+// Whether the program under test is a Windows build run under Wine, and that program.
+bool testsWindowsProgram();
+std::filesystem::path programUnderTest();
+
 // Polls condition every few milliseconds until it holds or timeout passes.
 bool pollUntil(const std::function<bool()>& condition, milliseconds timeout = kE2eTimeout);
 

@@ -97,40 +97,6 @@ const typename Table::value_type* find(const Table& table, SDL_Scancode scancode
     return nullptr;
 }
 
-// Decodes one UTF-8 sequence at text[i], advancing i; nullopt for a malformed one.
-std::optional<char32_t> decodeUtf8(const unsigned char* text, std::size_t& i)
-{
-    const unsigned char lead = text[i++];
-    if (lead < 0x80) {
-        return lead;
-    }
-    int length = 0;
-    char32_t codePoint = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 1;
-        codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 2;
-        codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 3;
-        codePoint = lead & 0x07;
-    } else {
-        return std::nullopt;
-    }
-    for (int k = 0; k < length; ++k) {
-        if ((text[i] & 0xC0) != 0x80) {
-            return std::nullopt; // the next byte starts a sequence of its own
-        }
-        codePoint = (codePoint << 6) | (text[i++] & 0x3F);
-    }
-    constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-    if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return std::nullopt;
-    }
-    return codePoint;
-}
-
 } // namespace
 
 std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod)
@@ -181,9 +147,9 @@ std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keyco
 std::vector<KeyString> mapTextInput(const char* utf8)
 {
     std::vector<KeyString> result;
-    const auto* text = reinterpret_cast<const unsigned char*>(utf8);
+    const std::string_view text(utf8);
     std::size_t i = 0;
-    while (text[i] != 0) {
+    while (i < text.size()) {
         if (const auto codePoint = decodeUtf8(text, i)) {
             if (const auto code = cp437FromCodePoint(*codePoint)) {
                 result.push_back(keys::character(*code));

@@ -32,6 +32,24 @@ std::wstring quoted(const std::wstring& argument)
     return text;
 }
 
+// The interpreter writes to a pipe in its console's code page, which is the system's OEM
+// code page (437, 850...): the program's own code page, UTF-8 by its manifest, is not the
+// interpreter's.
+std::string textFromConsoleCodePage(const std::string& bytes)
+{
+    DWORD codePage = CP_OEMCP;
+    GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTCODEPAGE | LOCALE_RETURN_NUMBER,
+                   reinterpret_cast<LPWSTR>(&codePage), sizeof codePage / sizeof(wchar_t));
+    if (bytes.empty())
+        return bytes;
+    const int size = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (size <= 0)
+        return bytes;
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), size);
+    return windows::narrowText(wide);
+}
+
 } // namespace
 
 Result<std::string> runCaptured(const std::vector<std::string>& arguments)
@@ -79,7 +97,7 @@ Result<std::string> runCaptured(const std::vector<std::string>& arguments)
     while (ReadFile(reader.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         output.append(buffer, got);
     WaitForSingleObject(child.get(), INFINITE);
-    return output;
+    return textFromConsoleCodePage(output);
 }
 
 } // namespace sprite::host

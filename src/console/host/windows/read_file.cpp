@@ -8,14 +8,16 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace sprite::host {
 
 Result<std::string> readWholeFile(const std::string& name, std::size_t maxBytes)
 {
     // A device name (CON, NUL, COM1...) would open the device, which may wait for input.
-    if (windows::isReservedDeviceName(std::filesystem::path(name).filename().string()))
+    // The name's last part is taken from the UTF-8 text itself: std::filesystem would
+    // read a narrow name in the ANSI code page.
+    const std::size_t separator = name.find_last_of("\\/:");
+    if (windows::isReservedDeviceName(separator == std::string::npos ? name : name.substr(separator + 1)))
         return HostError::NotARegularFile;
     const std::wstring path = windows::wideText(name);
     const DWORD attributes = GetFileAttributesW(path.c_str());

@@ -1,0 +1,73 @@
+#include "console/host/user_messages.h"
+
+#include "console/host/windows/wide_text.h"
+
+#include <windows.h>
+
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace sprite::host {
+
+namespace {
+
+bool g_errorsReachSomeone = false;
+UINT g_consoleCodePage = 0;
+
+// A handle that the starter gave: a file, a pipe, or a console of the companion's.
+bool isGiven(DWORD which)
+{
+    const HANDLE handle = GetStdHandle(which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
+        return false;
+    const DWORD type = GetFileType(handle);
+    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+}
+
+void restoreCodePage()
+{
+    if (g_consoleCodePage != 0)
+        SetConsoleOutputCP(g_consoleCodePage);
+}
+
+} // namespace
+
+void connectStandardStreams()
+{
+    const bool outputGiven = isGiven(STD_OUTPUT_HANDLE);
+    const bool errorsGiven = isGiven(STD_ERROR_HANDLE);
+    g_errorsReachSomeone = errorsGiven;
+    // Attached even when both streams are redirected, so that Ctrl+C and the closing of
+    // the console reach the program as they reach a console program.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    // The texts are UTF-8; the console shows them as such while the program runs and gets
+    // its own code page back at the end.
+    g_consoleCodePage = GetConsoleOutputCP();
+    if (g_consoleCodePage != CP_UTF8 && SetConsoleOutputCP(CP_UTF8))
+        std::atexit(restoreCodePage);
+    else
+        g_consoleCodePage = 0;
+    if (!outputGiven && std::freopen("CONOUT$", "w", stdout) != nullptr)
+        SetStdHandle(STD_OUTPUT_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout))));
+    if (!errorsGiven && std::freopen("CONOUT$", "w", stderr) != nullptr) {
+        SetStdHandle(STD_ERROR_HANDLE, reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stderr))));
+        g_errorsReachSomeone = true;
+    }
+}
+
+void tellUser(std::string_view text, MessageKind kind)
+{
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+    if (g_errorsReachSomeone)
+        return;
+    const std::wstring wide = windows::wideText(text);
+    const UINT icon = kind == MessageKind::Refusal ? MB_ICONERROR : MB_ICONWARNING;
+    MessageBoxW(nullptr, wide.c_str(), L"sprite-editor", MB_OK | icon | MB_SETFOREGROUND);
+}
+
+} // namespace sprite::host
