@@ -92,7 +92,7 @@ RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::ti
     return outcome;
 }
 
-void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite)
+void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite, bool userMayWait)
 {
     const RecoveryOutcome outcome = writeRecoveryFile(mode, sprite, std::time(nullptr));
     std::string message;
@@ -112,7 +112,10 @@ void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite)
         message += "-----END " + outcome.name + "-----\n";
     }
     message.pop_back();
-    host::tellUser(message, outcome.path ? host::MessageKind::Notice : host::MessageKind::Refusal);
+    const host::MessageKind kind = !userMayWait  ? host::MessageKind::Unattended
+                                   : outcome.path ? host::MessageKind::Notice
+                                                  : host::MessageKind::Refusal;
+    host::tellUser(message, kind);
 }
 
 } // namespace sprite

@@ -48,8 +48,9 @@ RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::ti
 // Writes the recovery file and says on standard error where it is and which places
 // refused it, and why; where no place took it, the file's text itself goes to standard
 // error between a "-----BEGIN <name>-----" and an "-----END <name>-----" line, for the
-// user to copy from the terminal or the journal. For the end of a run that leaves
-// changes unsaved.
-void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite);
+// user to copy from the terminal or the journal. Where standard error reaches nobody, a
+// message box says the same, unless the user may not wait for one (the session ends).
+// For the end of a run that leaves changes unsaved.
+void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite, bool userMayWait = true);
 
 } // namespace sprite

@@ -1,6 +1,7 @@
 #include "flow/run_sequence.h"
 
 #include "console/console.h"
+#include "console/host/end_signals.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_screen.h"
 #include "export/recovery_file.h"
@@ -55,16 +56,26 @@ std::optional<std::string> editUntilTheEnd(Console& console, EditorSession& sess
 // an empty final name) return and keep nothing.
 std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession& session, SpriteSnapshot* snapshot)
 {
-    const auto keep = [&] {
+    // Once only, whichever end comes first: with a snapshot, its guard thread may be
+    // the one. The session's end may come while this thread keeps the sprite (its message
+    // box lets the window's messages in), and then finds it kept.
+    bool kept = false;
+    const auto keepOnce = [&](bool userMayWait) {
+        if (kept)
+            return;
         const auto keepNow = [&] {
-            if (session.unsavedChanges())
-                keepUnsavedSprite(session.mode(), session.sprite);
+            if (!std::exchange(kept, true) && session.unsavedChanges())
+                keepUnsavedSprite(session.mode(), session.sprite, userMayWait);
         };
         if (snapshot)
             snapshot->keepOnce(keepNow);
         else
             keepNow();
     };
+    const auto keep = [&] { keepOnce(true); };
+    // The end of a Windows session gives no time to unwind, and nobody is there to read a
+    // message box.
+    const host::ActionBeforeSessionEnd atSessionEnd([&] { keepOnce(false); });
     try {
         return editUntilTheEnd(console, session);
     } catch (const HostEnded&) {

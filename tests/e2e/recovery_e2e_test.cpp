@@ -92,6 +92,27 @@ TEST(RecoveryE2e, POSIX_ONLY_SignalsEndTheProgramButKeepTheSprite)
     }
 }
 
+// A logoff or shutdown of a Windows session ends the program as SIGTERM does on Linux.
+// Wine's own end of the session ends the process once its window has heard the news, and
+// may end it with status 0 while the program is on its way out; the sprite is kept first.
+TEST(RecoveryE2e, TheEndOfAWindowsSessionKeepsTheSprite)
+{
+    if (!testsWindowsProgram())
+        GTEST_SKIP() << "a Windows session's end, under Wine; make test-windows runs it";
+    for (const bool atTheQuestion : {false, true}) {
+        SCOPED_TRACE(atTheQuestion ? "at the save question" : "while editing");
+        XSession session;
+        ASSERT_TRUE(paintOneCell(session));
+        if (atTheQuestion) {
+            session.key({"Escape"});
+            ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "rec_question"));
+        }
+        EXPECT_EQ(runTool({"wineboot", "--end-session"}), 0);
+        ASSERT_TRUE(session.waitForExit().has_value()) << "still running after the session's end";
+        EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
+    }
+}
+
 // Wine takes a lost X display as its own end; the program under it never hears of it.
 TEST(RecoveryE2e, WINE_FAULT_ALostDisplayEndsTheProgramButKeepsTheSprite)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace sprite::host {
 
 // The ways in which the system or the user ends a program from outside it.
@@ -15,6 +17,28 @@ enum class HostEnd {
 // EndSignalWake; the program reads the marks when it wakes, so nothing else runs while
 // a signal is handled.
 void catchEndSignals();
+
+// A window message of a Windows session (message number and its first parameter). The
+// question whether the session may end leaves the mark of a request to terminate, so
+// that the run ends as it does on SIGTERM. The news that it ends cannot wait for that:
+// the system ends the process as soon as the window has handled it, so the action set by
+// an ActionBeforeSessionEnd runs there and then, and the process exits with the status
+// of a request to terminate. True for those two messages. POSIX has no such messages
+// and always says false.
+bool noteSessionMessage(unsigned message, unsigned long long parameter);
+
+// For as long as it lives, the action (writing what would be lost) runs when the session
+// ends under the running program. One at a time; the action must not wait for the user.
+class ActionBeforeSessionEnd {
+public:
+    explicit ActionBeforeSessionEnd(std::function<void()> action);
+    ~ActionBeforeSessionEnd();
+    ActionBeforeSessionEnd(const ActionBeforeSessionEnd&) = delete;
+    ActionBeforeSessionEnd& operator=(const ActionBeforeSessionEnd&) = delete;
+
+    // Runs the action that is set, if any. For the hosts.
+    static void run();
+};
 
 // The most pressing end signal that came since the last call (a hang-up before a
 // request to terminate before an interrupt), or None; the marks are cleared.

@@ -14,6 +14,9 @@ void connectStandardStreams();
 enum class MessageKind {
     Refusal, // the program ends because of it
     Notice,  // something the user must know, such as where a sprite was kept
+    // said while the program may not wait for the user (the session ends): standard
+    // error only
+    Unattended,
 };
 
 // Says the text (one or more lines, without the last line end) on standard error, and,

@@ -7,6 +7,12 @@
 #include "console/sdl/x11_connection.h"
 
 #include <SDL.h>
+#if defined(SDL_VIDEO_DRIVER_WINDOWS)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <SDL_syswm.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,6 +87,23 @@ std::string noWindowReason()
 
 [[noreturn]] void failToOpenWindow() { throw std::runtime_error("cannot open a window: " + noWindowReason()); }
 
+#if defined(SDL_VIDEO_DRIVER_WINDOWS)
+// Windows asks each window whether the session may end, and then says that it ends, in
+// messages sent to the window itself, which SDL's message hook (it sees only the posted
+// ones) never gets; the system event of each reaches this filter while the window
+// handles the message. The two wake the wait; SDL's other system events are dropped.
+int noteSessionEnd(void*, SDL_Event* event)
+{
+    if (event->type != SDL_SYSWMEVENT)
+        return 1;
+    const SDL_SysWMmsg* message = event->syswm.msg;
+    return message != nullptr && message->subsystem == SDL_SYSWM_WINDOWS &&
+                   host::noteSessionMessage(message->msg.win.msg, message->msg.win.wParam)
+               ? 1
+               : 0;
+}
+#endif
+
 } // namespace
 
 SdlDevice::SdlLibrary::SdlLibrary()
@@ -108,6 +131,10 @@ SdlDevice::SdlLibrary::SdlLibrary()
         SDL_Quit();
         failToOpenWindow();
     }
+#if defined(SDL_VIDEO_DRIVER_WINDOWS)
+    SDL_SetEventFilter(noteSessionEnd, nullptr);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
 }
 
 SdlDevice::SdlLibrary::~SdlLibrary()

@@ -109,6 +109,8 @@ void catchEndSignals()
     catchSignal(SIGINT);
 }
 
+bool noteSessionMessage(unsigned, unsigned long long) { return false; }
+
 HostEnd takeEndSignal()
 {
     HostEnd signal = HostEnd::None;

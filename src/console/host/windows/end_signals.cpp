@@ -4,6 +4,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -65,6 +66,27 @@ BOOL WINAPI markEvent(DWORD event)
 } // namespace
 
 void catchEndSignals() { SetConsoleCtrlHandler(markEvent, TRUE); }
+
+bool noteSessionMessage(unsigned message, unsigned long long parameter)
+{
+    // The question is answered yes (by the window's default handling) and taken as a
+    // request to terminate, which the run may carry out before the news comes.
+    if (message == WM_QUERYENDSESSION) {
+        g_terminate = true;
+        if (g_ending != static_cast<int>(HostEnd::HangUp))
+            g_ending = static_cast<int>(HostEnd::Terminate);
+        wakeAll();
+        return true;
+    }
+    if (message != WM_ENDSESSION)
+        return false;
+    // Another program said no and the session goes on; the run ends all the same.
+    if (parameter == 0)
+        return true;
+    ActionBeforeSessionEnd::run();
+    std::fflush(nullptr);
+    ExitProcess(kTerminateStatus);
+}
 
 HostEnd takeEndSignal()
 {

@@ -63,7 +63,7 @@ void tellUser(std::string_view text, MessageKind kind)
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
-    if (g_errorsReachSomeone)
+    if (g_errorsReachSomeone || kind == MessageKind::Unattended)
         return;
     const std::wstring wide = windows::wideText(text);
     const UINT icon = kind == MessageKind::Refusal ? MB_ICONERROR : MB_ICONWARNING;
