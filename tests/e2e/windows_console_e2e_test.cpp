@@ -65,9 +65,20 @@ TEST_F(WindowsConsoleE2e, TheCommandLinesTextsEndInCrLfAndSayWindowsOwnWords)
         {{"--version"}, 0, withCrLf(versionText()), ""},
         {{"--bogus"}, 2, "", withCrLf("sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n")},
         {{"caf\xc3\xa9.bas"}, 2, "", withCrLf("caf\xc3\xa9.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n")},
-        {{"\xe6\x9d\xb1\xe4\xba\xac.png"}, 2, "", withCrLf("\xe6\x9d\xb1\xe4\xba\xac.png: cannot be read: File not found\n")},
-        {{"Donn\xc3\xa9" "es\\s.bas"}, 2, "", withCrLf("Donn\xc3\xa9" "es\\s.bas: cannot be read: Path not found\n")},
-        {{"--convert", "caf\xc3\xa9.bas", "out.png"}, 2, "", withCrLf("caf\xc3\xa9.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n")},
+        {{"\xe6\x9d\xb1\xe4\xba\xac.png"},
+         2,
+         "",
+         withCrLf("\xe6\x9d\xb1\xe4\xba\xac.png: cannot be read: File not found\n")},
+        {{"Donn\xc3\xa9"
+          "es\\s.bas"},
+         2,
+         "",
+         withCrLf("Donn\xc3\xa9"
+                  "es\\s.bas: cannot be read: Path not found\n")},
+        {{"--convert", "caf\xc3\xa9.bas", "out.png"},
+         2,
+         "",
+         withCrLf("caf\xc3\xa9.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n")},
     };
     for (const auto& c : cases) {
         const WindowlessRun run = runWithoutWindow(c.arguments, files);
@@ -84,17 +95,20 @@ TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
 {
     const std::filesystem::path program = programUnderTest();
     const std::string name = windowsPath(program.parent_path() / program.stem());
-    const std::filesystem::path workDir = std::filesystem::temp_directory_path() / ("sprite-cmd-" + std::to_string(getpid()));
+    const std::filesystem::path workDir =
+        std::filesystem::temp_directory_path() / ("sprite-cmd-" + std::to_string(getpid()));
     std::filesystem::remove_all(workDir);
     std::filesystem::create_directories(workDir);
     std::ofstream(workDir / "run.bat", std::ios::binary)
         << withCrLf("@echo off\n\"" + name + "\" --help > h.txt & type h.txt\necho help %ERRORLEVEL%\n\"" + name +
                     "\" --bogus 2> e.txt\necho bogus %ERRORLEVEL%\ntype e.txt\n\"" + name +
                     "\" missing.bas 2>&1\necho missing %ERRORLEVEL%\nexit /b 0\n");
-    const int status = runTool({"sh", "-c", "cd '" + workDir.string() + "' && wine cmd /c run.bat </dev/null >out.txt 2>&1"});
+    const int status =
+        runTool({"sh", "-c", "cd '" + workDir.string() + "' && wine cmd /c run.bat </dev/null >out.txt 2>&1"});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(fileText(workDir / "out.txt"),
-              withCrLf(usageText() + "help 0\nbogus 2\nsprite-editor: unknown option '--bogus'\n"
+              withCrLf(usageText() +
+                       "help 0\nbogus 2\nsprite-editor: unknown option '--bogus'\n"
                        "Try 'sprite-editor --help'.\nmissing.bas: cannot be read: File not found\nmissing 2\n"));
     std::filesystem::remove_all(workDir);
 }
@@ -103,7 +117,8 @@ TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
 // message box, and the program waits there until the user has read it.
 TEST_F(WindowsConsoleE2e, ARefusalWithoutAConsoleIsAMessageBoxThatWaitsForTheUser)
 {
-    const std::filesystem::path workDir = std::filesystem::temp_directory_path() / ("sprite-box-" + std::to_string(getpid()));
+    const std::filesystem::path workDir =
+        std::filesystem::temp_directory_path() / ("sprite-box-" + std::to_string(getpid()));
     std::filesystem::remove_all(workDir);
     std::filesystem::create_directories(workDir);
     std::ofstream(workDir / "caf\xc3\xa9.bas", std::ios::binary) << "not a sprite\r\n";

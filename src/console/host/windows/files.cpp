@@ -120,6 +120,8 @@ struct ReplacementFile::Impl {
     std::wstring targetPath; // the file it becomes
     // The old file, held open until the moment it is replaced.
     ExistingFile::Impl* replaced = nullptr;
+    // What was written, for a file that must be written in place.
+    std::string bytes;
     bool committed = false;
 
     ~Impl()
@@ -316,7 +318,11 @@ Result<ReplacementFile> ReplacementFile::create(Directory directory, std::string
     return HostError::Other;
 }
 
-Failure ReplacementFile::write(std::string_view bytes) { return writeAll(m_impl->handle.get(), bytes); }
+Failure ReplacementFile::write(std::string_view bytes)
+{
+    m_impl->bytes.append(bytes);
+    return writeAll(m_impl->handle.get(), bytes);
+}
 
 // ReplaceFileW gives the new file the old one's access rules and creation time; its
 // attributes (hidden, archive, not indexed...) are copied here as well, since Wine's
@@ -336,10 +342,49 @@ Failure ReplacementFile::keepAttributesOf(const ExistingFile& replaced)
     return std::nullopt;
 }
 
+namespace {
+
+// Whether another program holds the file open without letting it be deleted (a previewer,
+// an indexer, a sync tool reading it), which no rename can replace. The program's own
+// handle shares deletion and does not count.
+bool heldWithoutDeleteSharing(const std::wstring& path)
+{
+    windows::Handle probe(CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    return !probe.valid() && GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The new content over the old through the handle that holds the old file, once the
+// content is complete in the temporary file; only its bytes change, not its name or
+// attributes.
+Failure writeInPlace(HANDLE file, std::string_view bytes)
+{
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
+        return windows::lastErrorKind();
+    if (Failure failure = writeAll(file, bytes))
+        return failure;
+    if (!SetEndOfFile(file) || !FlushFileBuffers(file))
+        return windows::lastErrorKind();
+    return std::nullopt;
+}
+
+} // namespace
+
 Failure ReplacementFile::commit()
 {
     if (!FlushFileBuffers(m_impl->handle.get()))
         return windows::lastErrorKind();
+    // Another program reading the old file keeps it from being replaced, as Linux never
+    // would: the file is written in place instead, as on Linux for a file with other
+    // names, and the temporary file goes.
+    if (m_impl->replaced != nullptr && m_impl->replaced->handle.valid() &&
+        heldWithoutDeleteSharing(m_impl->targetPath)) {
+        m_impl->handle.reset();
+        const Failure failure = writeInPlace(m_impl->replaced->handle.get(), m_impl->bytes);
+        m_impl->replaced->handle.reset();
+        return failure;
+    }
     // Both files must be closed here: ReplaceFileW opens them itself, and a file held open
     // without sharing would refuse it.
     m_impl->handle.reset();

@@ -196,6 +196,26 @@ TEST_F(WindowsFilesTest, AFileOpenElsewhereWithoutSharingOrLockedIsRefusedAndKep
     EXPECT_EQ(test::fileBytes(path), "NEW\r\n");
 }
 
+// A previewer or an indexer reading the file lets others write it but not delete it, so it
+// cannot be replaced: the complete new content is written over the old in place, and no
+// temporary file stays behind.
+TEST_F(WindowsFilesTest, AFileOpenElsewhereForReadingIsWrittenInPlace)
+{
+    const fs::path path = dir / "shown.bas";
+    test::writeBytes(path, "AN OLDER AND LONGER TEXT\r\n");
+    HANDLE reader = CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(saveError("shown.bas"), "");
+    char seen[32] = {};
+    DWORD got = 0;
+    EXPECT_TRUE(ReadFile(reader, seen, sizeof seen, &got, nullptr));
+    EXPECT_EQ(std::string(seen, got), "NEW\r\n");
+    CloseHandle(reader);
+    EXPECT_EQ(test::fileBytes(path), "NEW\r\n");
+    EXPECT_EQ(m_directory.entries(), (std::set<std::string>{"shown.bas"}));
+}
+
 TEST_F(WindowsFilesTest, AReadOnlyFileIsRefusedAndKept)
 {
     const fs::path path = dir / "locked.bas";
