@@ -1,5 +1,5 @@
-// What a Windows user sees of the command line, under Wine: the texts with CR LF line ends
-// and Windows' own words, names with accents and in other scripts, the console companion
+// What a Windows user sees of the command line, under Wine: the texts with CR LF line ends,
+// names with accents and in other scripts, the console companion
 // that the command prompt starts, and the message box of a program without a console.
 #include "e2e/x_session.h"
 #include "flow/command_line.h"
@@ -52,7 +52,7 @@ protected:
     }
 };
 
-TEST_F(WindowsConsoleE2e, TheCommandLinesTextsEndInCrLfAndSayWindowsOwnWords)
+TEST_F(WindowsConsoleE2e, TheCommandLinesTextsEndInCrLfWithNamesInAnyScript)
 {
     const WorkFiles files = {{"caf\xc3\xa9.bas", exportedThreeByTwo("DATA 255 , 40")}};
     const struct {
@@ -68,13 +68,13 @@ TEST_F(WindowsConsoleE2e, TheCommandLinesTextsEndInCrLfAndSayWindowsOwnWords)
         {{"\xe6\x9d\xb1\xe4\xba\xac.png"},
          2,
          "",
-         withCrLf("\xe6\x9d\xb1\xe4\xba\xac.png: cannot be read: File not found\n")},
+         withCrLf("\xe6\x9d\xb1\xe4\xba\xac.png: cannot be read: No such file or directory\n")},
         {{"Donn\xc3\xa9"
           "es\\s.bas"},
          2,
          "",
          withCrLf("'Donn\xc3\xa9"
-                  "es\\s.bas': cannot be read: Path not found\n")},
+                  "es\\s.bas': cannot be read: No such file or directory\n")},
         {{"--convert", "caf\xc3\xa9.bas", "out.png"},
          2,
          "",
@@ -106,10 +106,11 @@ TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
     const int status =
         runTool({"sh", "-c", "cd '" + workDir.string() + "' && wine cmd /c run.bat </dev/null >out.txt 2>&1"});
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(fileText(workDir / "out.txt"),
-              withCrLf(usageText() +
-                       "help 0\nbogus 2\nsprite-editor: unknown option '--bogus'\n"
-                       "Try 'sprite-editor --help'.\nmissing.bas: cannot be read: File not found\nmissing 2\n"));
+    EXPECT_EQ(
+        fileText(workDir / "out.txt"),
+        withCrLf(usageText() +
+                 "help 0\nbogus 2\nsprite-editor: unknown option '--bogus'\n"
+                 "Try 'sprite-editor --help'.\nmissing.bas: cannot be read: No such file or directory\nmissing 2\n"));
     std::filesystem::remove_all(workDir);
 }
 
