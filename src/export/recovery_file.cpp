@@ -112,7 +112,7 @@ void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite, bool userMayWait)
         message += "-----END " + outcome.name + "-----\n";
     }
     message.pop_back();
-    const host::MessageKind kind = !userMayWait  ? host::MessageKind::Unattended
+    const host::MessageKind kind = !userMayWait   ? host::MessageKind::Unattended
                                    : outcome.path ? host::MessageKind::Notice
                                                   : host::MessageKind::Refusal;
     host::tellUser(message, kind);

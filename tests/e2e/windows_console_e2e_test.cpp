@@ -73,8 +73,8 @@ TEST_F(WindowsConsoleE2e, TheCommandLinesTextsEndInCrLfWithNamesInAnyScript)
           "es\\s.bas"},
          2,
          "",
-         withCrLf("'Donn\xc3\xa9"
-                  "es\\s.bas': cannot be read: No such file or directory\n")},
+         withCrLf("Donn\xc3\xa9"
+                  "es\\s.bas: cannot be read: No such file or directory\n")},
         {{"--convert", "caf\xc3\xa9.bas", "out.png"},
          2,
          "",
