@@ -178,7 +178,8 @@ TEST_F(HostContract, AReadOnlyFileIsRefusedAndKept)
 }
 
 // What a killed run left goes with the next save of the same target: a file of that
-// name that begins as the new content begins. What a running one is writing, what was
+// name that is empty (killed before its first write) or begins as the new content
+// begins. What a running one is writing, what was
 // left of another target's save, a file of the name that holds something else (the
 // user's own), and anything else, stays.
 TEST_F(HostContract, ASaveRemovesTheTemporaryFilesOfRunsThatNoLongerRun)
@@ -188,11 +189,13 @@ TEST_F(HostContract, ASaveRemovesTheTemporaryFilesOfRunsThatNoLongerRun)
     const std::string begun = std::string(kBytes.substr(0, ReplacementFile::kStaleMarkBytes)) + "unfinished";
     const std::string left = temporaryNameFor("pic.bas", dead, 0);
     const std::string usersOwn = temporaryNameFor("pic.bas", dead, 1);
+    const std::string leftEmpty = temporaryNameFor("pic.bas", dead, 2);
     const std::string leftForOther = temporaryNameFor("other.bas", dead, 3);
     const std::string ours = temporaryNameFor("pic.bas", processId(), 999);
     for (const std::string& name : {left, leftForOther, ours, std::string(".notes.txt")})
         writeBytes(name, begun);
     writeBytes(usersOwn, "unfinished");
+    writeBytes(leftEmpty, "");
     fs::create_directory(temporaryNameFor("folder.bas", dead, 0));
     EXPECT_FALSE(replaceFile("pic.bas", kBytes));
     EXPECT_EQ(entries(), (std::set<std::string>{".notes.txt", usersOwn, leftForOther, ours,

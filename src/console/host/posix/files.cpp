@@ -169,15 +169,19 @@ Failure refuseProtectedLink(const FileDescriptor& directory, const std::string& 
     return std::nullopt;
 }
 
-// Whether the file begins with the mark: read without following a link, without waiting
-// on a pipe or a device, and only from a regular file of this user.
-bool regularFileOfOursStartingWith(int directoryFd, const char* name, std::string_view mark)
+// Whether the file is what a killed save leaves: a regular file of this user that is
+// empty (the run was killed before its first write, and removing it loses nothing) or
+// begins with the mark. Read without following a link and without waiting on a pipe or
+// a device.
+bool unfinishedSaveOfOurs(int directoryFd, const char* name, std::string_view mark)
 {
     const FileDescriptor fd(
         ::openat(directoryFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status {};
     if (!fd.valid() || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_uid != ::geteuid())
         return false;
+    if (status.st_size == 0)
+        return true;
     std::string start(mark.size(), '\0');
     std::size_t got = 0;
     while (got < start.size()) {
@@ -192,8 +196,8 @@ bool regularFileOfOursStartingWith(int directoryFd, const char* name, std::strin
 
 // A run killed while it saved leaves its temporary file behind. The next save of the
 // same target removes those whose maker no longer runs, when they are regular files of
-// this user that begin as this save's content begins: what such a run had started to
-// write. A name alone proves nothing (a user may name a file of their own anything), so
+// this user that are empty or begin as this save's content begins: what such a run had
+// started to write. A name alone proves nothing (a user may name a file of their own anything), so
 // a file that fails any of these is left alone. A file made on another machine that
 // shares the directory, by a process whose number happens to be free here, is removed
 // too; it is never more than an unfinished copy of a save of the same file.
@@ -215,7 +219,7 @@ void removeStaleTemporaryFiles(const FileDescriptor& directory, const std::strin
         const std::optional<long> maker = makerOfTemporaryName(entry->d_name, targetName);
         if (!maker || *maker == self || processRuns(*maker))
             continue;
-        if (regularFileOfOursStartingWith(directory.get(), entry->d_name, mark))
+        if (unfinishedSaveOfOurs(directory.get(), entry->d_name, mark))
             ::unlinkat(directory.get(), entry->d_name, 0);
     }
     ::closedir(entries);

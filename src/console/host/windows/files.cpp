@@ -56,14 +56,18 @@ bool namesDevice(const std::wstring& path)
     return false;
 }
 
-// Whether the file begins with the mark, read without waiting and without sharing
-// anything but reading with other programs.
-bool fileStartsWith(const std::wstring& path, std::string_view mark)
+// Whether the file is what a killed save leaves: empty (the run was killed before its
+// first write, and removing it loses nothing) or beginning with the mark. Read without
+// waiting and without sharing anything but reading with other programs.
+bool unfinishedSave(const std::wstring& path, std::string_view mark)
 {
     const windows::Handle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.valid() || GetFileType(file.get()) != FILE_TYPE_DISK)
         return false;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file.get(), &size) && size.QuadPart == 0)
+        return true;
     std::string start(mark.size(), '\0');
     DWORD got = 0;
     if (!ReadFile(file.get(), start.data(), static_cast<DWORD>(start.size()), &got, nullptr))
@@ -73,7 +77,7 @@ bool fileStartsWith(const std::wstring& path, std::string_view mark)
 
 // A run killed while it saved leaves its temporary file behind. The next save of the
 // same target removes those whose maker no longer runs: only plain files, named as this
-// program names this target's, that begin as this save's content begins.
+// program names this target's, that are empty or begin as this save's content begins.
 void removeStaleTemporaryFiles(const std::wstring& directory, const std::string& targetName, std::string_view mark)
 {
     if (mark.empty())
@@ -90,7 +94,7 @@ void removeStaleTemporaryFiles(const std::wstring& directory, const std::string&
         if (!maker || *maker == self || processRuns(*maker))
             continue;
         const std::wstring path = joined(directory, found.cFileName);
-        if (fileStartsWith(path, mark))
+        if (unfinishedSave(path, mark))
             DeleteFileW(path.c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
