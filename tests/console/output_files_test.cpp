@@ -427,9 +427,10 @@ TEST_F(OutputFilesTest, POSIX_ONLY_OtherKindsOfLock)
 }
 
 // A run killed while it replaced a file leaves its temporary file; the next save of the
-// same target removes the ones whose maker no longer runs and that begin as the new
-// content begins, and nothing else: not the temporary files of other targets, and not a
-// file of the user's that only looks like one.
+// same target removes the ones whose maker no longer runs and that are empty (killed
+// before the first write: nothing is lost) or begin as the new content begins, and
+// nothing else: not the temporary files of other targets, and not a file of the user's
+// that only looks like one.
 TEST_F(OutputFilesTest, POSIX_ONLY_TheNextSaveRemovesTemporaryFilesOfRunsThatEnded)
 {
     const pid_t gone = fork();
@@ -448,7 +449,7 @@ TEST_F(OutputFilesTest, POSIX_ONLY_TheNextSaveRemovesTemporaryFilesOfRunsThatEnd
         {ofGone("pic.bas", 0), "SCREEN 13 'PARTIAL", true},
         {ofGone("pic.bas", 1), "SCREEN 1", true},
         {ofGone("pic.bas", 2), "my own notes, named oddly", false},
-        {ofGone("pic.bas", 3), "", false},
+        {ofGone("pic.bas", 3), "", true},
         {ofGone("pic.bas", 4), "SCREEN ", false},
         {ofGone("notes.txt", 0), "SCREEN 13 'PARTIAL", false},
         {".pic.bas.sprite-1-0.tmp", "SCREEN 13 'PARTIAL", false}, // process 1 always runs
