@@ -5,8 +5,8 @@
 // does not take.
 
 #include "e2e/screen_check.h"
+#include "e2e/unsaved_sprite.h"
 #include "e2e/x_session.h"
-#include "support/recovery_name.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -23,34 +23,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 2 x 2 sprite whose top-left cell holds colour 1, as the program exports it: more
-// bytes than the file-size limit below lets a file have.
-constexpr std::string_view kRecoveredStart = "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
+// Fewer bytes than the file of the sprite that paintOneCell leaves.
 constexpr unsigned long long kSmallFileLimit = 100;
 
 auto textAt(int row, int column, std::string text, int colour)
 {
     return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
-}
-
-// Mode 1, the title screen, a 2 x 2 grid, colour 1 painted at (1, 1) and the cursor
-// moved on, so that the status line shows the paint has been taken.
-::testing::AssertionResult paintOneCell(XSession& session)
-{
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Select screen mode for sprite:", 15), "hf_menu");
-        !shown)
-        return shown;
-    session.type("1");
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Use the arrow keys to change the", 7), "hf_title");
-        !shown)
-        return shown;
-    session.type("x");
-    session.key({"Return"});
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 1, "Color: 0 - Pos: 1 , 1 ", 15), "hf_editor"); !shown)
-        return shown;
-    session.type("] ");
-    session.key({"Right"});
-    return session.waitForFrame(320, 200, textAt(1, 1, "Color: 1 - Pos: 2 , 1 ", 15), "hf_painted");
 }
 
 std::vector<std::string> namesIn(const fs::path& directory)
@@ -60,20 +38,6 @@ std::vector<std::string> namesIn(const fs::path& directory)
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-// The one recovery file in the directory, or "".
-std::string recoveredBytes(const fs::path& directory)
-{
-    std::string bytes;
-    int found = 0;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        if (isRecoveryFileName(entry.path().filename().string())) {
-            ++found;
-            bytes = fileBytes(entry.path());
-        }
-    }
-    return found == 1 ? bytes : "";
 }
 
 constexpr std::string_view kSmallSprite = "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
@@ -95,7 +59,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitIsADiskFullForAQuickSaveAndTheEdito
     SessionOptions options;
     options.limits = {{RLIMIT_FSIZE, kSmallFileLimit}};
     XSession session(options);
-    ASSERT_TRUE(paintOneCell(session));
+    ASSERT_TRUE(paintOneCell(session, "hf"));
     session.type("s");
     ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Filename: ", 15), "hf_quick_name"));
     session.type("big.bas");
@@ -122,7 +86,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_WhereNoFileCanBeWrittenTheSpriteGoesToStandardErr
     options.environment = {"XDG_STATE_HOME=" + (places.path() / "state").string(),
                            "TMPDIR=" + (places.path() / "tmp").string()};
     XSession session(options);
-    ASSERT_TRUE(paintOneCell(session));
+    ASSERT_TRUE(paintOneCell(session, "hf"));
     kill(session.pid(), SIGTERM);
     const auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << "still running after the signal";
@@ -146,7 +110,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_AClosedStandardErrorLeavesTheSignalsStatus)
     SessionOptions options;
     options.outputToClosedPipe = true;
     XSession session(options);
-    ASSERT_TRUE(paintOneCell(session));
+    ASSERT_TRUE(paintOneCell(session, "hf"));
     kill(session.pid(), SIGTERM);
     const auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << "still running after the signal";
@@ -168,7 +132,7 @@ unsigned long long addressSpaceOf(pid_t pid)
 TEST(HostFaultsE2e, POSIX_ONLY_AWindowSurfaceThatCannotBeAllocatedEndsTheRunAndKeepsTheSprite)
 {
     XSession session;
-    ASSERT_TRUE(paintOneCell(session));
+    ASSERT_TRUE(paintOneCell(session, "hf"));
     const unsigned long long mapped = addressSpaceOf(session.pid());
     ASSERT_GT(mapped, 0u);
     // Room for the recovery file's few kilobytes, none for a 1280 x 1024 surface of 5 MB.
@@ -195,7 +159,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_AFrozenDisplayCannotHoldASignalOrTheSprite)
         SessionOptions options;
         options.environment = {"DISPLAY=" + server.display()};
         XSession session(options);
-        ASSERT_TRUE(paintOneCell(session));
+        ASSERT_TRUE(paintOneCell(session, "hf"));
         if (keysStreaming)
             session.burst("bracketright", 400);
         server.freeze();

@@ -2,8 +2,8 @@
 // or by the loss of its display.
 
 #include "e2e/screen_check.h"
+#include "e2e/unsaved_sprite.h"
 #include "e2e/x_session.h"
-#include "support/recovery_name.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -18,46 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 2 x 2 sprite whose top-left cell holds colour 1.
-constexpr std::string_view kRecoveredStart = "SCREEN 13 '320/200/256 graphics mode.\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
-
 auto textAt(int row, int column, std::string text, int colour)
 {
     return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
-}
-
-// Mode 1, the title screen, a 2 x 2 grid, colour 1 painted at (1, 1) and the cursor
-// moved on, so that the status line shows the paint has been taken.
-::testing::AssertionResult paintOneCell(XSession& session)
-{
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Select screen mode for sprite:", 15), "rec_menu");
-        !shown)
-        return shown;
-    session.type("1");
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 2, "Use the arrow keys to change the", 7), "rec_title");
-        !shown)
-        return shown;
-    session.type("x");
-    session.key({"Return"});
-    if (auto shown = session.waitForFrame(320, 200, textAt(1, 1, "Color: 0 - Pos: 1 , 1 ", 15), "rec_editor"); !shown)
-        return shown;
-    session.type("] ");
-    session.key({"Right"});
-    return session.waitForFrame(320, 200, textAt(1, 1, "Color: 1 - Pos: 2 , 1 ", 15), "rec_painted");
-}
-
-// The one recovery file in the directory, or "".
-std::string recoveredBytes(const fs::path& directory)
-{
-    std::string bytes;
-    int found = 0;
-    for (const auto& entry : fs::directory_iterator(directory)) {
-        if (isRecoveryFileName(entry.path().filename().string())) {
-            ++found;
-            bytes = fileBytes(entry.path());
-        }
-    }
-    return found == 1 ? bytes : "";
 }
 
 TEST(RecoveryE2e, POSIX_ONLY_SignalsEndTheProgramButKeepTheSprite)
@@ -76,7 +39,7 @@ TEST(RecoveryE2e, POSIX_ONLY_SignalsEndTheProgramButKeepTheSprite)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         XSession session;
-        ASSERT_TRUE(paintOneCell(session));
+        ASSERT_TRUE(paintOneCell(session, "rec"));
         if (c.atTheQuestion) {
             session.key({"Escape"});
             ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "rec_question"));
@@ -102,7 +65,7 @@ TEST(RecoveryE2e, TheEndOfAWindowsSessionKeepsTheSprite)
     for (const bool atTheQuestion : {false, true}) {
         SCOPED_TRACE(atTheQuestion ? "at the save question" : "while editing");
         XSession session;
-        ASSERT_TRUE(paintOneCell(session));
+        ASSERT_TRUE(paintOneCell(session, "rec"));
         if (atTheQuestion) {
             session.key({"Escape"});
             ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "rec_question"));
@@ -120,7 +83,7 @@ TEST(RecoveryE2e, WINE_FAULT_ALostDisplayEndsTheProgramButKeepsTheSprite)
     SessionOptions options;
     options.environment = {"DISPLAY=" + server.display()};
     XSession session(options);
-    ASSERT_TRUE(paintOneCell(session));
+    ASSERT_TRUE(paintOneCell(session, "rec"));
     server.end();
     const auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << "still running without its display";
@@ -135,7 +98,7 @@ TEST(RecoveryE2e, WINE_FAULT_ALostDisplayEndsTheProgramButKeepsTheSprite)
 TEST(RecoveryE2e, WINE_FAULT_AWindowDestroyedByAnotherClientEndsTheProgramButKeepsTheSprite)
 {
     XSession session;
-    ASSERT_TRUE(paintOneCell(session));
+    ASSERT_TRUE(paintOneCell(session, "rec"));
     session.destroyWindow();
     const auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << "still running without its window";
@@ -148,7 +111,7 @@ TEST(RecoveryE2e, WINE_FAULT_AWindowDestroyedByAnotherClientEndsTheProgramButKee
 TEST(RecoveryE2e, NoSaveWantedLeavesNoRecoveryFile)
 {
     XSession session;
-    ASSERT_TRUE(paintOneCell(session));
+    ASSERT_TRUE(paintOneCell(session, "rec"));
     session.key({"Escape"});
     ASSERT_TRUE(session.waitForFrame(320, 200, textAt(18, 1, "Save file? (y/n/c) ", 15), "rec_question_n"));
     session.type("n");
