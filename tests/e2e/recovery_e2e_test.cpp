@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -74,6 +75,64 @@ TEST(RecoveryE2e, TheEndOfAWindowsSessionKeepsTheSprite)
         ASSERT_TRUE(session.waitForExit().has_value()) << "still running after the session's end";
         EXPECT_EQ(recoveredBytes(session.workDir()).substr(0, kRecoveredStart.size()), kRecoveredStart);
     }
+}
+
+// The Linux side of the folder that Wine's %LOCALAPPDATA% names.
+fs::path localApplicationData()
+{
+    std::string windowsPath;
+    runTool({"wine", "cmd", "/c", "echo", "%LOCALAPPDATA%"}, &windowsPath);
+    while (!windowsPath.empty() && (windowsPath.back() == '\n' || windowsPath.back() == '\r'))
+        windowsPath.pop_back();
+    std::string linuxPath;
+    runTool({"winepath", "--unix", windowsPath}, &linuxPath);
+    if (!linuxPath.empty() && linuxPath.back() == '\n')
+        linuxPath.pop_back();
+    return linuxPath;
+}
+
+// When the start folder cannot take the recovery file, the sprite goes to the user's own
+// %LOCALAPPDATA%\sprite-editor, whether the folder refuses writing or has gone (a
+// stick pulled out). Root writes anywhere Linux lets it, so the folder refuses even root:
+// it is made immutable.
+TEST(RecoveryE2e, AStartFolderThatTakesNothingSendsTheSpriteToTheUsersOwnFolder)
+{
+    if (!testsWindowsProgram())
+        GTEST_SKIP() << "a Windows user's own folders, under Wine; make test-windows runs it";
+    const fs::path local = localApplicationData();
+    ASSERT_TRUE(fs::is_directory(local)) << "no folder for %LOCALAPPDATA%: '" << local.string() << "'";
+    const fs::path stateFolder = local / "sprite-editor";
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "the start folder has gone" : "the start folder refuses writing");
+        fs::remove_all(stateFolder);
+        XSession session;
+        ASSERT_TRUE(paintOneCell(session, "rec_local"));
+        const std::string startFolder = session.workDir().string();
+        if (gone) {
+            fs::remove_all(startFolder);
+        } else {
+            fs::permissions(startFolder, fs::perms::owner_read | fs::perms::owner_exec);
+            if (geteuid() == 0) {
+                ASSERT_EQ(runTool({"chattr", "+i", startFolder}), 0) << "chattr cannot make the start folder immutable";
+            }
+        }
+        EXPECT_EQ(runTool({"wineboot", "--end-session"}), 0);
+        const bool ended = session.waitForExit().has_value();
+        if (!gone) {
+            if (geteuid() == 0)
+                runTool({"chattr", "-i", startFolder});
+            fs::permissions(startFolder, fs::perms::owner_all);
+        }
+        ASSERT_TRUE(ended) << "still running after the session's end";
+        EXPECT_EQ(recoveredBytes(stateFolder).substr(0, kRecoveredStart.size()), kRecoveredStart);
+        if (!gone) {
+            EXPECT_TRUE(fs::is_empty(startFolder));
+        }
+        EXPECT_NE(session.output().find("no recovery file in "), std::string::npos) << session.output();
+        EXPECT_NE(session.output().find("\\sprite-editor\\sprite-recovered-"), std::string::npos)
+            << session.output();
+    }
+    fs::remove_all(stateFolder);
 }
 
 // Wine takes a lost X display as its own end; the program under it never hears of it.

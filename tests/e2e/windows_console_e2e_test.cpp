@@ -11,8 +11,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 namespace sprite::test {
 namespace {
@@ -114,15 +117,38 @@ TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
     std::filesystem::remove_all(workDir);
 }
 
+// The words of the message box with the given title that a program shows on Wine's
+// desktop, read by the Windows tool that make test-windows builds for the purpose; empty
+// when none is shown in time.
+std::string messageBoxWords(const std::string& title)
+{
+    const char* tools = std::getenv("SPRITE_EDITOR_E2E_WINDOWS_TOOLS");
+    if (tools == nullptr) {
+        ADD_FAILURE() << "SPRITE_EDITOR_E2E_WINDOWS_TOOLS names no folder of Windows tools; make test-windows sets it";
+        return "";
+    }
+    std::string words;
+    if (runTool({"wine", (std::filesystem::path(tools) / "message_box_text.exe").string(), title}, &words) != 0)
+        return "";
+    return words;
+}
+
 // Started with nowhere to write (as from Explorer or a drop), a refused file is said in a
-// message box, and the program waits there until the user has read it.
+// message box, in the words a console would have shown, and the program waits there until
+// the user has read it.
 TEST_F(WindowsConsoleE2e, ARefusalWithoutAConsoleIsAMessageBoxThatWaitsForTheUser)
 {
+    const WorkFiles files = {{"caf\xc3\xa9.bas", "not a sprite\r\n"}};
+    std::string said = runWithoutWindow({"caf\xc3\xa9.bas"}, files).errors;
+    std::erase(said, '\r');
+    ASSERT_TRUE(said.ends_with('\n')) << said;
+    said.pop_back();
+
     const std::filesystem::path workDir =
         std::filesystem::temp_directory_path() / ("sprite-box-" + std::to_string(getpid()));
     std::filesystem::remove_all(workDir);
     std::filesystem::create_directories(workDir);
-    std::ofstream(workDir / "caf\xc3\xa9.bas", std::ios::binary) << "not a sprite\r\n";
+    std::ofstream(workDir / "caf\xc3\xa9.bas", std::ios::binary) << files.front().second;
     const std::string run = "cd '" + workDir.string() + "' && wine '" + programUnderTest().string() +
                             "' 'caf\xc3\xa9.bas' </dev/null >/dev/null 2>&1; echo $? >status.txt";
     const pid_t pid = fork();
@@ -131,6 +157,7 @@ TEST_F(WindowsConsoleE2e, ARefusalWithoutAConsoleIsAMessageBoxThatWaitsForTheUse
         execlp("sh", "sh", "-c", run.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    EXPECT_EQ(messageBoxWords("sprite-editor"), said);
     std::string box;
     EXPECT_TRUE(pollUntil([&] {
         return runTool({"xdotool", "search", "--name", "^sprite-editor$"}, &box) == 0 && !box.empty();
