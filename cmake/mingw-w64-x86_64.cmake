@@ -26,8 +26,17 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # build's own Wine prefix, never in ~/.wine.
 find_program(SPRITE_WINE NAMES wine wine64)
 set(SPRITE_WINE_PREFIX "${CMAKE_BINARY_DIR}/../wine" CACHE PATH "The Wine prefix that runs the programs built here")
+# Each start has the address-space layout fixed where the system lets it (see
+# scripts/windows/fixed-layout): with its heap placed at random, Wine's loader fails about
+# one start in three thousand.
 if(SPRITE_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/env WINEPREFIX=${SPRITE_WINE_PREFIX} WINEDEBUG=-all ${SPRITE_WINE})
+  set(fixed_layout "")
+  execute_process(COMMAND setarch -R true RESULT_VARIABLE layout_status
+    OUTPUT_QUIET ERROR_QUIET)
+  if(layout_status EQUAL 0)
+    set(fixed_layout setarch -R)
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${fixed_layout} /usr/bin/env WINEPREFIX=${SPRITE_WINE_PREFIX} WINEDEBUG=-all ${SPRITE_WINE})
 endif()
 
 # One executable that runs on a bare Windows: the compiler's runtime is linked in. The
