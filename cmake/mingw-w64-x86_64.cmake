@@ -28,7 +28,7 @@ find_program(SPRITE_WINE NAMES wine wine64)
 set(SPRITE_WINE_PREFIX "${CMAKE_BINARY_DIR}/../wine" CACHE PATH "The Wine prefix that runs the programs built here")
 # Each start has the address-space layout fixed where the system lets it (see
 # scripts/windows/fixed-layout): with its heap placed at random, Wine's loader fails about
-# one start in three thousand.
+# one start in seven thousand.
 if(SPRITE_WINE)
   set(fixed_layout "")
   execute_process(COMMAND setarch -R true RESULT_VARIABLE layout_status
