@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace sprite::test {
 namespace {
@@ -77,24 +80,51 @@ TEST(RecoveryE2e, TheEndOfAWindowsSessionKeepsTheSprite)
     }
 }
 
+// A tool's output without the line end that closes it.
+std::string outputLine(const std::vector<std::string>& arguments)
+{
+    std::string line;
+    runTool(arguments, &line);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
 // The Linux side of the folder that Wine's %LOCALAPPDATA% names.
 fs::path localApplicationData()
 {
-    std::string windowsPath;
-    runTool({"wine", "cmd", "/c", "echo", "%LOCALAPPDATA%"}, &windowsPath);
-    while (!windowsPath.empty() && (windowsPath.back() == '\n' || windowsPath.back() == '\r'))
-        windowsPath.pop_back();
-    std::string linuxPath;
-    runTool({"winepath", "--unix", windowsPath}, &linuxPath);
-    if (!linuxPath.empty() && linuxPath.back() == '\n')
-        linuxPath.pop_back();
-    return linuxPath;
+    return outputLine({"winepath", "--unix", outputLine({"wine", "cmd", "/c", "echo", "%LOCALAPPDATA%"})});
 }
+
+// A folder that refuses every new file for as long as the object lives, root's too:
+// root writes wherever Linux lets it, so for root the folder is made immutable as well.
+class WriteRefusingFolder {
+public:
+    explicit WriteRefusingFolder(std::string path) : m_path(std::move(path))
+    {
+        fs::permissions(m_path, fs::perms::owner_read | fs::perms::owner_exec);
+        m_immutable = geteuid() == 0 && runTool({"chattr", "+i", m_path}) == 0;
+    }
+    ~WriteRefusingFolder()
+    {
+        if (m_immutable)
+            runTool({"chattr", "-i", m_path});
+        fs::permissions(m_path, fs::perms::owner_all);
+    }
+    WriteRefusingFolder(const WriteRefusingFolder&) = delete;
+    WriteRefusingFolder& operator=(const WriteRefusingFolder&) = delete;
+
+    // Whether it refuses: for root, only once immutable.
+    bool refuses() const { return m_immutable || geteuid() != 0; }
+
+private:
+    std::string m_path;
+    bool m_immutable = false;
+};
 
 // When the start folder cannot take the recovery file, the sprite goes to the user's own
 // %LOCALAPPDATA%\sprite-editor, whether the folder refuses writing or has gone (a
-// stick pulled out). Root writes anywhere Linux lets it, so the folder refuses even root:
-// it is made immutable.
+// stick pulled out).
 TEST(RecoveryE2e, AStartFolderThatTakesNothingSendsTheSpriteToTheUsersOwnFolder)
 {
     if (!testsWindowsProgram())
@@ -108,21 +138,16 @@ TEST(RecoveryE2e, AStartFolderThatTakesNothingSendsTheSpriteToTheUsersOwnFolder)
         XSession session;
         ASSERT_TRUE(paintOneCell(session, "rec_local"));
         const std::string startFolder = session.workDir().string();
+        std::optional<WriteRefusingFolder> refusing;
         if (gone) {
             fs::remove_all(startFolder);
         } else {
-            fs::permissions(startFolder, fs::perms::owner_read | fs::perms::owner_exec);
-            if (geteuid() == 0) {
-                ASSERT_EQ(runTool({"chattr", "+i", startFolder}), 0) << "chattr cannot make the start folder immutable";
-            }
+            refusing.emplace(startFolder);
+            ASSERT_TRUE(refusing->refuses()) << "chattr cannot make the start folder immutable";
         }
         EXPECT_EQ(runTool({"wineboot", "--end-session"}), 0);
         const bool ended = session.waitForExit().has_value();
-        if (!gone) {
-            if (geteuid() == 0)
-                runTool({"chattr", "-i", startFolder});
-            fs::permissions(startFolder, fs::perms::owner_all);
-        }
+        refusing.reset();
         ASSERT_TRUE(ended) << "still running after the session's end";
         EXPECT_EQ(recoveredBytes(stateFolder).substr(0, kRecoveredStart.size()), kRecoveredStart);
         if (!gone) {
