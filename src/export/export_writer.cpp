@@ -3,25 +3,39 @@
 #include "console/number_form.h"
 #include "editor/sprite.h"
 
+#include <string_view>
+#include <utility>
+
 namespace sprite {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The file's bytes, collected item by item: a text or a number (in the printed number
+// form), each either keeping the line open or ending it with CR LF.
+class Lines {
+public:
+    void text(std::string_view text, bool lineEnd)
+    {
+        m_bytes += text;
+        if (lineEnd)
+            m_bytes += kLineEnd;
+    }
+
+    void number(float value, bool lineEnd) { text(formatNumber(value), lineEnd); }
+
+    std::string take() { return std::move(m_bytes); }
+
+private:
+    std::string m_bytes;
+};
+
 } // namespace
 
-void MemorySink::text(std::string_view text, bool lineEnd)
+std::string ExportWriter::text() const
 {
-    m_bytes += text;
-    if (lineEnd)
-        m_bytes += kLineEnd;
-}
-
-void MemorySink::number(float value, bool lineEnd) { text(formatNumber(value), lineEnd); }
-
-void ExportWriter::write(ExportSink& sink) const
-{
+    Lines sink;
     constexpr bool open = false;
     constexpr bool end = true;
     const float width = m_sprite.width;
@@ -73,13 +87,7 @@ void ExportWriter::write(ExportSink& sink) const
     sink.text("        PSET (x, y), pic(x, y)", end);
     sink.text("        NEXT x", end);
     sink.text("NEXT y", end);
-}
-
-std::string ExportWriter::text() const
-{
-    MemorySink sink;
-    write(sink);
-    return sink.bytes();
+    return sink.take();
 }
 
 } // namespace sprite
