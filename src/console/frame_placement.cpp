@@ -1,5 +1,7 @@
 #include "console/frame_placement.h"
 
+#include "console/rounding.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -7,20 +9,14 @@ namespace sprite {
 
 namespace {
 
-// Division that rounds towards minus infinity, so that the pixels left of and above the
-// frame are numbered -1, -2, ... like those inside it.
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    const std::int64_t q = a / b;
-    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
-}
-
 // One axis: the pointer in window points, through the drawable's pixels, to the frame.
+// Divisions round down, so that the pixels left of and above the frame are numbered
+// -1, -2, ... like those inside it.
 int frameCoordinate(int pointer, int windowSize, int drawableSize, int placeStart, int placeSize, int frameSize)
 {
     // The centre of the pointer's point in drawable pixels: a point of a window at twice
     // the density covers two pixels, and its centre lies between them.
-    const std::int64_t drawable2 = floorDiv((2 * std::int64_t{pointer} + 1) * drawableSize, windowSize);
+    const std::int64_t drawable2 = floorDiv((2 * std::int64_t{pointer} + 1) * drawableSize, std::int64_t{windowSize});
     return static_cast<int>(
         floorDiv((drawable2 - 2 * std::int64_t{placeStart}) * frameSize, 2 * std::int64_t{placeSize}));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 
 namespace sprite {
 
@@ -16,6 +17,16 @@ inline int toInteger(float value)
     const double fraction = static_cast<double>(value) - below;
     const bool up = fraction > 0.5 || (fraction == 0.5 && std::fmod(below, 2.0) != 0);
     return static_cast<int>(up ? below + 1 : below);
+}
+
+// Integer division that rounds towards minus infinity (the built-in one rounds towards
+// zero), so that the places before a start are numbered -1, -2, ... like those after it.
+// b must not be 0.
+template <std::integral T>
+constexpr T floorDiv(T a, T b)
+{
+    const T q = a / b;
+    return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
 } // namespace sprite

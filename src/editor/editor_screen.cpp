@@ -124,16 +124,6 @@ void blankPromptRow(Console& console)
     console.printText(kPromptBlank, true);
 }
 
-} // namespace sprite
-
-namespace sprite {
-
-namespace {
-
-int floorDiv(int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
-
-} // namespace
-
 void drawChangedCell(Console& console, const EditorSession& session, int x, int y)
 {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);

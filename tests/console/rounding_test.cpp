@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <cstdint>
 
 namespace sprite {
 namespace {
@@ -34,6 +35,18 @@ TEST(ToIntegerTest, DoesNotDependOnTheRoundingMode)
         EXPECT_EQ(results[3], 2) << mode;
         EXPECT_EQ(results[4], -3) << mode;
         EXPECT_EQ(results[5], 16777215) << mode;
+    }
+}
+
+TEST(FloorDivTest, RoundsTowardsMinusInfinityForEverySign)
+{
+    const struct {
+        int a, b, expected;
+    } cases[] = {{7, 5, 1},   {5, 5, 1},   {0, 5, 0},   {4, 5, 0},   {-1, 5, -1}, {-5, 5, -1},
+                 {-6, 5, -2}, {7, -5, -2}, {5, -5, -1}, {-7, -5, 1}, {-5, -5, 1}, {-4, -5, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(floorDiv(c.a, c.b), c.expected) << c.a << " / " << c.b;
+        EXPECT_EQ(floorDiv(std::int64_t{c.a} << 32, std::int64_t{c.b} << 32), c.expected) << c.a << " / " << c.b;
     }
 }
 
