@@ -36,6 +36,13 @@ std::string shown(std::string_view token)
     return quotedForMessage(std::string(token.substr(0, kShownTokenLength)) + "...", Quotes::Always);
 }
 
+// A token that stands among the message's words as the file wrote it (a mode, a bound, a
+// size): cut to the shown length without a mark, and quoted only where it needs quotes.
+std::string shownBare(std::string_view token)
+{
+    return quotedForMessage(token.substr(0, kShownTokenLength), Quotes::IfNeeded);
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -228,7 +235,7 @@ std::optional<FileRefusal> Reader::readScreen(int line, std::string_view rest)
     else if (number == 12)
         m_mode = ScreenMode::Screen12;
     else
-        return FileRefusal{line, "SCREEN " + quotedForMessage(argument.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+        return FileRefusal{line, "SCREEN " + shownBare(argument) +
                                      " is not a mode of this program; it must be SCREEN 13 or SCREEN 12"};
     m_screenLine = line;
     return std::nullopt;
@@ -273,19 +280,18 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     const Bounds across = boundsOf(sizes.substr(0, comma));
     const Bounds down = boundsOf(sizes.substr(comma + 1));
     // The loader fills the array from index 1, so it may start at 0 (BASIC's default) or 1.
-    for (const std::string_view lower : {across.lower, down.lower})
-        if (!lower.empty() && wholeNumber(lower) != 0 && wholeNumber(lower) != 1)
-            return FileRefusal{line, "the lower bound " +
-                                         quotedForMessage(lower.substr(0, kShownTokenLength), Quotes::IfNeeded) +
+    for (const std::string_view lower : {across.lower, down.lower}) {
+        const std::optional<int> start = wholeNumber(lower);
+        if (!lower.empty() && start != 0 && start != 1)
+            return FileRefusal{line, "the lower bound " + shownBare(lower) +
                                          " must be 0 or 1: the loader fills the array from 1"};
+    }
     const std::optional<int> width = wholeNumber(across.upper);
     const std::optional<int> height = wholeNumber(down.upper);
     if (!width || !height || *width < kMinSpriteSide || *width > kMaxSpriteWidth || *height < kMinSpriteSide ||
         *height > kMaxSpriteHeight)
-        return FileRefusal{line,
-                           "the size " + quotedForMessage(across.upper.substr(0, kShownTokenLength), Quotes::IfNeeded) +
-                               " x " + quotedForMessage(down.upper.substr(0, kShownTokenLength), Quotes::IfNeeded) +
-                               " is not one a sprite can have: " + spriteSizeLimitsText()};
+        return FileRefusal{line, "the size " + shownBare(across.upper) + " x " + shownBare(down.upper) +
+                                     " is not one a sprite can have: " + spriteSizeLimitsText()};
     m_dimLine = line;
     m_width = *width;
     m_height = *height;
