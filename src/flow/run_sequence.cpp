@@ -57,14 +57,16 @@ std::optional<std::string> editUntilTheEnd(Console& console, EditorSession& sess
 std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession& session, SpriteSnapshot* snapshot)
 {
     // Once only, whichever end comes first: with a snapshot, its guard thread may be
-    // the one. The session's end may come while this thread keeps the sprite (its message
-    // box lets the window's messages in), and then finds it kept.
+    // the one (it keeps the snapshot's copy, and never runs keepNow). The session's end
+    // may come while this thread keeps the sprite (its message box lets the window's
+    // messages in), and then finds it kept: kept is set before the keeping starts.
     bool kept = false;
     const auto keepOnce = [&](bool userMayWait) {
         if (kept)
             return;
         const auto keepNow = [&] {
-            if (!std::exchange(kept, true) && session.unsavedChanges())
+            kept = true;
+            if (session.unsavedChanges())
                 keepUnsavedSprite(session.mode(), session.sprite, userMayWait);
         };
         if (snapshot)
