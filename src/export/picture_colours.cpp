@@ -30,16 +30,17 @@ int nearestColour(Rgb colour, ScreenMode mode)
     return best;
 }
 
-Sprite spriteFromPicture(const Picture& picture, ScreenMode mode, int scale)
+namespace {
+
+// The sprite of a picture of one pixel a cell.
+Sprite spriteFromCells(const Picture& cells, ScreenMode mode)
 {
-    const int columns = picture.widthPx / scale;
-    const int rows = picture.heightPx / scale;
-    Sprite sprite = Sprite::create(static_cast<float>(columns), static_cast<float>(rows));
+    Sprite sprite = Sprite::create(static_cast<float>(cells.widthPx), static_cast<float>(cells.heightPx));
     const Palette vga = vgaPalette(ScreenMode::Screen13);
     const int highest = geometryOf(mode).highestColour;
-    for (int y = 1; y <= rows; ++y)
-        for (int x = 1; x <= columns; ++x) {
-            const PicturePixel& pixel = picture.at((x - 1) * scale, (y - 1) * scale);
+    for (int y = 1; y <= cells.heightPx; ++y)
+        for (int x = 1; x <= cells.widthPx; ++x) {
+            const PicturePixel& pixel = cells.at(x - 1, y - 1);
             int colour = 0;
             if (pixel.alpha == 0)
                 colour = 0;
@@ -51,6 +52,26 @@ Sprite spriteFromPicture(const Picture& picture, ScreenMode mode, int scale)
             sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(colour));
         }
     return sprite;
+}
+
+} // namespace
+
+Picture cellPicture(const Picture& picture, int scale)
+{
+    Picture cells;
+    cells.widthPx = picture.widthPx / scale;
+    cells.heightPx = picture.heightPx / scale;
+    cells.pixels.reserve(static_cast<std::size_t>(cells.widthPx) * static_cast<std::size_t>(cells.heightPx));
+    for (int y = 0; y < cells.heightPx; ++y)
+        for (int x = 0; x < cells.widthPx; ++x)
+            cells.pixels.push_back(picture.at(x * scale, y * scale));
+    return cells;
+}
+
+Sprite spriteFromPicture(const Picture& picture, ScreenMode mode, int scale)
+{
+    // A picture of one pixel a cell is its own cells, and is not copied.
+    return scale == 1 ? spriteFromCells(picture, mode) : spriteFromCells(cellPicture(picture, scale), mode);
 }
 
 } // namespace sprite

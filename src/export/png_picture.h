@@ -49,11 +49,15 @@ PictureResult readPng(std::string_view bytes, int scale = 1);
 // smallest Euclidean distance in 8-bit RGB, the lowest number winning a tie.
 int nearestColour(Rgb colour, ScreenMode mode);
 
+// A picture of scale x scale pixels a cell as one pixel a cell: each cell's top-left
+// pixel, the one that gives the cell its colour. The picture must be whole cells.
+Picture cellPicture(const Picture& picture, int scale);
+
 // The sprite a picture shows in the mode, a cell taking its colour from its top-left
-// pixel. A pixel of a palette image whose entry is the VGA palette's entry of the same
-// number, within the mode, keeps that number, so colours that look alike (0 and 16, 15
-// and 31) stay apart; every other pixel is mapped by its colour, and a fully transparent
-// pixel gives 0.
+// pixel (the one cellPicture keeps). A pixel of a palette image whose entry is the VGA
+// palette's entry of the same number, within the mode, keeps that number, so colours
+// that look alike (0 and 16, 15 and 31) stay apart; every other pixel is mapped by its
+// colour, and a fully transparent pixel gives 0.
 Sprite spriteFromPicture(const Picture& picture, ScreenMode mode, int scale = 1);
 
 // The sprite as an indexed PNG whose palette is the mode's (256 or 16 entries of the VGA

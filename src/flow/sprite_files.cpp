@@ -9,24 +9,6 @@
 
 namespace sprite {
 
-namespace {
-
-// A picture of scale x scale pixels a cell as one pixel a cell: each cell's top-left
-// pixel, the one that gives the cell its colour.
-Picture cellsOf(const Picture& picture, int scale)
-{
-    Picture cells;
-    cells.widthPx = picture.widthPx / scale;
-    cells.heightPx = picture.heightPx / scale;
-    cells.pixels.reserve(static_cast<std::size_t>(cells.widthPx) * static_cast<std::size_t>(cells.heightPx));
-    for (int y = 0; y < cells.heightPx; ++y)
-        for (int x = 0; x < cells.widthPx; ++x)
-            cells.pixels.push_back(picture.at(x * scale, y * scale));
-    return cells;
-}
-
-} // namespace
-
 LoadResult loadSpriteFile(const std::string& name, FileKind kind, int scale)
 {
     auto contents = host::readWholeFile(name, kind == FileKind::Basic ? kMaxSpriteFileBytes : kMaxPictureFileBytes);
@@ -43,7 +25,7 @@ LoadResult loadSpriteFile(const std::string& name, FileKind kind, int scale)
     PictureResult read = readPng(*contents, scale);
     if (const auto* refusal = std::get_if<FileRefusal>(&read))
         return {SpriteFile{}, describeRefusal(name, *refusal)};
-    return {cellsOf(std::get<Picture>(read), scale), {}};
+    return {cellPicture(std::get<Picture>(read), scale), {}};
 }
 
 SpriteFile spriteInMode(const LoadedFile& file, ScreenMode mode)
