@@ -1,12 +1,14 @@
 #include "console/message_quoting.h"
 
-#include <cstdint>
+#include "console/code_page_437.h"
+
+#include <optional>
 
 namespace sprite {
 namespace {
 
 // The length of the valid UTF-8 sequence at the start of text, 0 if the first byte
-// does not start one, and whether it is a C1 control (U+0080 to U+009F).
+// does not start one, and whether it is a control: C0, DEL or C1 (U+0080 to U+009F).
 struct Sequence {
     std::size_t length = 0;
     bool control = false;
@@ -14,39 +16,11 @@ struct Sequence {
 
 Sequence utf8SequenceAt(std::string_view text)
 {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    if (lead < 0x80)
-        return {1, lead < 0x20 || lead == 0x7F};
     std::size_t length = 0;
-    std::uint32_t code = 0;
-    std::uint32_t lowest = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1Fu;
-        lowest = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0Fu;
-        lowest = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07u;
-        lowest = 0x10000;
-    } else {
+    const std::optional<char32_t> code = decodeUtf8(text, length);
+    if (!code)
         return {};
-    }
-    if (text.size() < length)
-        return {};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80)
-            return {};
-        code = (code << 6) | (byte(i) & 0x3Fu);
-    }
-    // Overlong forms, the surrogates and anything past U+10FFFF are not UTF-8.
-    if (code < lowest || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
-        return {};
-    return {length, code >= 0x80 && code <= 0x9F};
+    return {length, *code < 0x20 || *code == 0x7F || (*code >= 0x80 && *code <= 0x9F)};
 }
 
 // Characters that a shell reads specially anywhere in a word.
