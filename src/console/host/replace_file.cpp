@@ -31,15 +31,13 @@ std::optional<FileFailure> replaceFile(const std::string& path, std::string_view
     // A new file is never made through a link: whatever has the name already, a link
     // too, is left alone.
     Location location{std::move(*directory), std::move(parts.name)};
+    std::optional<ExistingFile> replaced;
     if (ifExists == IfExists::Replace) {
         auto followed = followLinks(std::move(location.directory), std::move(location.name));
         if (!followed)
             return failedAt(followed.error(), FileStep::Open);
         location = std::move(*followed);
-    }
 
-    std::optional<ExistingFile> replaced;
-    if (ifExists == IfExists::Replace) {
         auto opened = location.directory.openForWriting(location.name);
         if (!opened)
             return failedAt(opened.error(), FileStep::Open);
