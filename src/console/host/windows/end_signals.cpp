@@ -33,6 +33,15 @@ void wakeAll()
     g_handlersInside.fetch_sub(1);
 }
 
+// A request to terminate, unless the run already ends on a hang-up.
+void markTerminate()
+{
+    g_terminate = true;
+    if (g_ending != static_cast<int>(HostEnd::HangUp))
+        g_ending = static_cast<int>(HostEnd::Terminate);
+    wakeAll();
+}
+
 // The exit statuses a shell reports for the POSIX signals of the same meaning, so that a
 // script sees the same number on both hosts.
 constexpr int kHangUpStatus = 128 + 1;
@@ -52,11 +61,7 @@ BOOL WINAPI markEvent(DWORD event)
         g_ending = static_cast<int>(HostEnd::HangUp);
         break;
     case CTRL_LOGOFF_EVENT:
-    case CTRL_SHUTDOWN_EVENT:
-        g_terminate = true;
-        if (g_ending != static_cast<int>(HostEnd::HangUp))
-            g_ending = static_cast<int>(HostEnd::Terminate);
-        break;
+    case CTRL_SHUTDOWN_EVENT: markTerminate(); return TRUE;
     default: return FALSE;
     }
     wakeAll();
@@ -72,10 +77,7 @@ bool noteSessionMessage(unsigned message, unsigned long long parameter)
     // The question is answered yes (by the window's default handling) and taken as a
     // request to terminate, which the run may carry out before the news comes.
     if (message == WM_QUERYENDSESSION) {
-        g_terminate = true;
-        if (g_ending != static_cast<int>(HostEnd::HangUp))
-            g_ending = static_cast<int>(HostEnd::Terminate);
-        wakeAll();
+        markTerminate();
         return true;
     }
     if (message != WM_ENDSESSION)
