@@ -205,16 +205,16 @@ bool SdlDevice::displayLost() const { return x11WindowGone(); }
 // wakes it; the watcher turns each wake-up of the end signals into one.
 void SdlDevice::startEndWatcher()
 {
-    m_endEventType = SDL_RegisterEvents(1);
-    if (m_endEventType == static_cast<std::uint32_t>(-1))
+    const std::uint32_t endEventType = SDL_RegisterEvents(1);
+    if (endEventType == static_cast<std::uint32_t>(-1))
         fail("cannot register the event of the end signals");
-    m_endWatcher = std::thread([this] {
+    m_endWatcher = std::thread([this, endEventType] {
         for (;;) {
             m_endWake.wait(kNoTimeLimit);
             if (m_endWatcherStopping)
                 return;
             SDL_Event event{};
-            event.type = m_endEventType;
+            event.type = endEventType;
             SDL_PushEvent(&event);
         }
     });

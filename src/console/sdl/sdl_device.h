@@ -115,11 +115,10 @@ private:
 
     // The end signals wake the event wait. On X11 the wait sleeps on the display's
     // connection and on this wake together; elsewhere SDL sleeps on its own, and a
-    // watcher thread that sleeps on the wake sends SDL an event of the type below.
+    // watcher thread that sleeps on the wake sends SDL an event of a type of its own.
     host::EndSignalWake m_endWake;
     std::thread m_endWatcher;
     std::atomic<bool> m_endWatcherStopping{false};
-    std::uint32_t m_endEventType = 0;
 };
 
 } // namespace sprite
