@@ -373,28 +373,20 @@ void XSession::start(const SessionOptions& options)
         dup2(in, STDIN_FILENO);
         dup2(out, STDOUT_FILENO);
         dup2(out, STDERR_FILENO);
-        if (options.outputThroughPipe) {
+        if (options.outputThroughPipe || options.outputToClosedPipe) {
             int ends[2];
             if (pipe(ends) != 0) {
                 _exit(126);
             }
-            const pid_t copier = fork();
-            if (copier == 0) {
-                dup2(ends[0], STDIN_FILENO);
-                close(ends[0]);
-                close(ends[1]);
-                execlp("cat", "cat", static_cast<char*>(nullptr));
-                _exit(127);
-            }
-            dup2(ends[1], STDOUT_FILENO);
-            dup2(ends[1], STDERR_FILENO);
-            close(ends[0]);
-            close(ends[1]);
-        }
-        if (options.outputToClosedPipe) {
-            int ends[2];
-            if (pipe(ends) != 0) {
-                _exit(126);
+            if (options.outputThroughPipe) {
+                const pid_t copier = fork();
+                if (copier == 0) {
+                    dup2(ends[0], STDIN_FILENO);
+                    close(ends[0]);
+                    close(ends[1]);
+                    execlp("cat", "cat", static_cast<char*>(nullptr));
+                    _exit(127);
+                }
             }
             dup2(ends[1], STDOUT_FILENO);
             dup2(ends[1], STDERR_FILENO);
