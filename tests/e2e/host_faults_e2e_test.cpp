@@ -26,11 +26,6 @@ namespace fs = std::filesystem;
 // Fewer bytes than the file of the sprite that paintOneCell leaves.
 constexpr unsigned long long kSmallFileLimit = 100;
 
-auto textAt(int row, int column, std::string text, int colour)
-{
-    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
-}
-
 std::vector<std::string> namesIn(const fs::path& directory)
 {
     std::vector<std::string> names;

@@ -22,11 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-auto textAt(int row, int column, std::string text, int colour)
-{
-    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
-}
-
 TEST(RecoveryE2e, POSIX_ONLY_SignalsEndTheProgramButKeepTheSprite)
 {
     struct Case {

@@ -10,12 +10,6 @@
 namespace sprite::test {
 namespace {
 
-// A check of one text in the 320 x 200 mode, for waitForFrame.
-auto textAt(int row, int column, std::string text, int colour)
-{
-    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
-}
-
 TEST(SaveE2e, QuickSaveThenFinalSaveWriteTheFilesAndTheFinalScreenShowsWhere)
 {
     XSession session;

@@ -20,6 +20,13 @@ Rgb vgaColour(int index);
 std::string textMismatch(const RgbImage& frame, int row, int column, std::string_view text, int colour, int background,
                          int cellHeightPx);
 
+// A check of one text in the 320 x 200 mode, in the colour on black in the 8 x 8 font, for
+// waitForFrame.
+inline auto textAt(int row, int column, std::string text, int colour)
+{
+    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
+}
+
 // Returns an empty text if no pixel in the rectangle has the colour, else where one is.
 std::string colourAbsentMismatch(const RgbImage& frame, int x, int y, int widthPx, int heightPx, int colour);
 

@@ -6,15 +6,6 @@
 
 namespace sprite::test {
 
-namespace {
-
-auto textAt(int row, int column, std::string text, int colour)
-{
-    return [=](const RgbImage& frame) { return textMismatch(frame, row, column, text, colour, 0, 8); };
-}
-
-} // namespace
-
 ::testing::AssertionResult paintOneCell(XSession& session, std::string_view framePrefix)
 {
     const std::string prefix(framePrefix);
