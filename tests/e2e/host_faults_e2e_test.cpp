@@ -26,15 +26,6 @@ namespace fs = std::filesystem;
 // Fewer bytes than the file of the sprite that paintOneCell leaves.
 constexpr unsigned long long kSmallFileLimit = 100;
 
-std::vector<std::string> namesIn(const fs::path& directory)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 constexpr std::string_view kSmallSprite = "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , 0 \r\nDATA 0 , 0 \r\n";
 
 // A file-size limit below the sprite's size: the write fails, told in the system's words
@@ -61,7 +52,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_AFileSizeLimitIsADiskFullForAQuickSaveAndTheEdito
     session.key({"Return"});
     ASSERT_TRUE(session.waitForFrame(320, 200, textAt(19, 1, "Disk full", 15), "hf_disk_full"));
     EXPECT_TRUE(session.running());
-    EXPECT_TRUE(fs::is_empty(session.workDir())) << namesIn(session.workDir()).front();
+    EXPECT_TRUE(fs::is_empty(session.workDir())) << *TemporaryDirectory::entriesOf(session.workDir()).begin();
     // The sprite is still there to be painted on.
     session.type(" ");
     EXPECT_TRUE(session.waitForFrame(320, 200, textAt(1, 1, "Color: 1 - Pos: 2 , 1 ", 15), "hf_after_full"));
@@ -88,7 +79,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_WhereNoFileCanBeWrittenTheSpriteGoesToStandardErr
     EXPECT_EQ(*status, 128 + SIGTERM);
     for (const auto& entry : fs::recursive_directory_iterator(places.path()))
         EXPECT_TRUE(entry.is_directory()) << entry.path();
-    EXPECT_TRUE(fs::is_empty(session.workDir())) << namesIn(session.workDir()).front();
+    EXPECT_TRUE(fs::is_empty(session.workDir())) << *TemporaryDirectory::entriesOf(session.workDir()).begin();
     // What the program said passes through a copier, which may finish a moment later.
     pollUntil([&] { return session.output().find("-----END ") != std::string::npos; }, milliseconds(2000));
     const std::string said = session.output();

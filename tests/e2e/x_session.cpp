@@ -1,5 +1,7 @@
 #include "e2e/x_session.h"
 
+#include "support/temporary_directory.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -236,9 +239,8 @@ WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const 
 
     run.out = fileText(outPath);
     run.errors = fileText(errorsPath);
-    for (const auto& entry : std::filesystem::directory_iterator(workDir))
-        run.filesLeft.push_back(entry.path().filename().string());
-    std::sort(run.filesLeft.begin(), run.filesLeft.end());
+    const std::set<std::string> left = TemporaryDirectory::entriesOf(workDir);
+    run.filesLeft.assign(left.begin(), left.end());
     std::error_code ignored;
     std::filesystem::remove_all(workDir, ignored);
     std::filesystem::remove(outPath, ignored);
