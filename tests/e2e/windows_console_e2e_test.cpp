@@ -4,17 +4,16 @@
 #include "e2e/x_session.h"
 #include "flow/command_line.h"
 #include "support/exported_text.h"
+#include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace sprite::test {
@@ -29,21 +28,6 @@ std::string withCrLf(std::string_view text)
         lines.push_back(c);
     }
     return lines;
-}
-
-std::string windowsPath(const std::filesystem::path& path)
-{
-    std::string text = "Z:" + path.string();
-    std::replace(text.begin(), text.end(), '/', '\\');
-    return text;
-}
-
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 class WindowsConsoleE2e : public ::testing::Test {
@@ -97,7 +81,7 @@ TEST_F(WindowsConsoleE2e, TheCommandLinesTextsEndInCrLfWithNamesInAnyScript)
 TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
 {
     const std::filesystem::path program = programUnderTest();
-    const std::string name = windowsPath(program.parent_path() / program.stem());
+    const std::string name = windowsPathOf(program.parent_path() / program.stem());
     const std::filesystem::path workDir =
         std::filesystem::temp_directory_path() / ("sprite-cmd-" + std::to_string(getpid()));
     std::filesystem::remove_all(workDir);
@@ -110,7 +94,7 @@ TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
         runTool({"sh", "-c", "cd '" + workDir.string() + "' && wine cmd /c run.bat </dev/null >out.txt 2>&1"});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(
-        fileText(workDir / "out.txt"),
+        fileBytes(workDir / "out.txt"),
         withCrLf(usageText() +
                  "help 0\nbogus 2\nsprite-editor: unknown option '--bogus'\n"
                  "Try 'sprite-editor --help'.\nmissing.bas: cannot be read: No such file or directory\nmissing 2\n"));
@@ -168,7 +152,7 @@ TEST_F(WindowsConsoleE2e, ARefusalWithoutAConsoleIsAMessageBoxThatWaitsForTheUse
         runTool({"xdotool", "key", "--window", box.substr(0, box.find('\n')), "Return"});
     int waitStatus = 0;
     pollUntil([&] { return waitpid(pid, &waitStatus, WNOHANG) == pid; });
-    EXPECT_EQ(fileText(workDir / "status.txt"), "2\n");
+    EXPECT_EQ(fileBytes(workDir / "status.txt"), "2\n");
     std::filesystem::remove_all(workDir);
 }
 

@@ -1,5 +1,6 @@
 #include "e2e/x_session.h"
 
+#include "support/file_bytes.h"
 #include "support/temporary_directory.h"
 
 #include <X11/Xatom.h>
@@ -162,17 +163,16 @@ std::string program() { return environmentOr("SPRITE_EDITOR_E2E_PROGRAM", SPRITE
     _exit(127);
 }
 
-std::string fileText(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 } // namespace
 
 bool testsWindowsProgram() { return std::filesystem::path(launcher()).filename().string().starts_with("wine"); }
+
+std::string windowsPathOf(const std::filesystem::path& path)
+{
+    std::string text = "Z:" + path.string();
+    std::replace(text.begin(), text.end(), '/', '\\');
+    return text;
+}
 
 std::filesystem::path programUnderTest() { return program(); }
 
@@ -237,8 +237,8 @@ WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const 
     }
     XCloseDisplay(display);
 
-    run.out = fileText(outPath);
-    run.errors = fileText(errorsPath);
+    run.out = fileBytes(outPath);
+    run.errors = fileBytes(errorsPath);
     const std::set<std::string> left = TemporaryDirectory::entriesOf(workDir);
     run.filesLeft.assign(left.begin(), left.end());
     std::error_code ignored;
@@ -405,12 +405,7 @@ void XSession::start(const SessionOptions& options)
 
 std::string XSession::shownDirectory() const
 {
-    if (std::filesystem::path(launcher()).filename().string().starts_with("wine")) {
-        std::string directory = "Z:" + m_workDir.string();
-        std::replace(directory.begin(), directory.end(), '/', '\\');
-        return directory;
-    }
-    return m_workDir.string();
+    return testsWindowsProgram() ? windowsPathOf(m_workDir) : m_workDir.string();
 }
 
 std::string XSession::output() const

@@ -61,7 +61,7 @@ public:
 
     const std::filesystem::path& workDir() const { return m_workDir; }
     // The working directory as the program names it: the path itself, or for a Windows
-    // build under Wine the same directory on Wine's drive Z: ("Z:\tmp\sprite-e2e-...").
+    // build under Wine its windowsPathOf, on Wine's drive Z:.
     std::string shownDirectory() const;
     pid_t pid() const { return m_pid; }
     // Everything the program wrote to stdout and stderr so far.
@@ -155,6 +155,10 @@ WindowlessRun runWithoutWindow(const std::vector<std::string>& arguments, const 
 // Whether the program under test is a Windows build run under Wine, and that program.
 bool testsWindowsProgram();
 std::filesystem::path programUnderTest();
+
+// A path of this machine as a Windows program under Wine names it: the same place on
+// Wine's drive Z:, with backslashes ("Z:\tmp\sprite-e2e-...").
+std::string windowsPathOf(const std::filesystem::path& path);
 
 // Polls condition every few milliseconds until it holds or timeout passes.
 bool pollUntil(const std::function<bool()>& condition, milliseconds timeout = kE2eTimeout);
