@@ -472,6 +472,13 @@ std::vector<std::string> XSession::tool(std::vector<std::string> arguments) cons
     return arguments;
 }
 
+void XSession::runToolOrThrow(const std::vector<std::string>& arguments)
+{
+    if (runTool(arguments) != 0) {
+        throw std::runtime_error("failed: " + quoted(arguments));
+    }
+}
+
 void XSession::focus()
 {
     // There is no window manager under Xvfb, so the focus is set directly.
@@ -487,9 +494,7 @@ void XSession::key(std::initializer_list<std::string_view> keyNames)
     for (const std::string_view name : keyNames) {
         arguments.emplace_back(name);
     }
-    if (runTool(arguments) != 0) {
-        throw std::runtime_error("failed: " + quoted(arguments));
-    }
+    runToolOrThrow(arguments);
 }
 
 void XSession::burst(std::string_view keyName, int count)
@@ -499,9 +504,7 @@ void XSession::burst(std::string_view keyName, int count)
     for (int i = 0; i < count; ++i) {
         arguments.emplace_back(keyName);
     }
-    if (runTool(arguments) != 0) {
-        throw std::runtime_error("failed: " + quoted(arguments));
-    }
+    runToolOrThrow(arguments);
 }
 
 void XSession::pointAt(int frameX, int frameY, int frameWidthPx, int frameHeightPx)
@@ -512,9 +515,7 @@ void XSession::pointAt(int frameX, int frameY, int frameWidthPx, int frameHeight
     const int y = (height - frameHeightPx * scale) / 2 + frameY * scale + scale / 2;
     const std::vector<std::string> arguments = tool(
         {"xdotool", "mousemove", "--window", std::to_string(m_window), "--sync", std::to_string(x), std::to_string(y)});
-    if (runTool(arguments) != 0) {
-        throw std::runtime_error("failed: " + quoted(arguments));
-    }
+    runToolOrThrow(arguments);
 }
 
 void XSession::mouse(std::initializer_list<std::string_view> xdotoolWords)
@@ -524,18 +525,14 @@ void XSession::mouse(std::initializer_list<std::string_view> xdotoolWords)
     for (const std::string_view word : xdotoolWords) {
         arguments.emplace_back(word);
     }
-    if (runTool(arguments) != 0) {
-        throw std::runtime_error("failed: " + quoted(arguments));
-    }
+    runToolOrThrow(arguments);
 }
 
 void XSession::type(std::string_view text)
 {
     focus();
     const std::vector<std::string> arguments = tool({"xdotool", "type", "--delay", "30", "--", std::string(text)});
-    if (runTool(arguments) != 0) {
-        throw std::runtime_error("failed: " + quoted(arguments));
-    }
+    runToolOrThrow(arguments);
 }
 
 std::pair<int, int> XSession::windowSize()

@@ -126,6 +126,8 @@ private:
     void waitForWindow();
     // A tool's command line, run against the session's display.
     std::vector<std::string> tool(std::vector<std::string> arguments) const;
+    // Runs such a command line; a status other than 0 throws std::runtime_error.
+    static void runToolOrThrow(const std::vector<std::string>& arguments);
     // The program's viewable window at or below parent, or 0.
     unsigned long findWindow(unsigned long parent);
 
