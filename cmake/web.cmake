@@ -19,7 +19,4 @@ set_property(TARGET sprite-editor-web APPEND PROPERTY LINK_DEPENDS
 
 # The page links the source archive that it is built from.
 set(SOURCE_ARCHIVE sprite-editor-${PROJECT_VERSION}-source.tar.gz)
-file(READ ${PROJECT_SOURCE_DIR}/web/page.html page)
-string(REPLACE "@SOURCE_ARCHIVE@" "${SOURCE_ARCHIVE}" page "${page}")
-file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page.html CONTENT "${page}" @ONLY)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/web/page.html)
+configure_file(${PROJECT_SOURCE_DIR}/web/page.html ${CMAKE_BINARY_DIR}/page.html @ONLY)
