@@ -43,6 +43,13 @@ enum ScanCode : unsigned char {
     CtrlLeft = 115,
     CtrlRight = 116,
     CtrlEnd = 117,
+    CtrlDelete = 147,
+    AltUp = 152,
+    AltPageUp = 153,
+    AltLeft = 155,
+    AltRight = 157,
+    AltDown = 160,
+    AltPageDown = 161,
     CtrlBreak = 0,
     // Alt with a letter gives the letter key's scan code.
     AltH = 35,
@@ -55,6 +62,7 @@ enum ScanCode : unsigned char {
 enum CharCode : unsigned char {
     CtrlB = 2,
     CtrlC = 3,
+    CtrlD = 4,
     CtrlE = 5,
     CtrlF = 6,
     Bell = 7,
@@ -64,6 +72,7 @@ enum CharCode : unsigned char {
     CtrlK = 11,
     Enter = 13,
     CtrlN = 14,
+    CtrlP = 16,
     CtrlR = 18,
     CtrlU = 21,
     CtrlY = 25,
@@ -93,6 +102,22 @@ inline const KeyString kShiftUp = extended(CtrlUp);
 inline const KeyString kShiftDown = extended(CtrlDown);
 inline const KeyString kShiftLeft = extended(CtrlLeft);
 inline const KeyString kShiftRight = extended(CtrlRight);
+
+// The keys of a set of sprites: PC key strings that the editor's commands of old leave
+// to their last row.
+inline const KeyString kNextSprite = extended(PageDown);
+inline const KeyString kPreviousSprite = extended(PageUp);
+inline const KeyString kMoveSpriteLater = extended(AltPageDown);
+inline const KeyString kMoveSpriteEarlier = extended(AltPageUp);
+inline const KeyString kNewSprite = extended(Insert);
+inline const KeyString kCopySprite = character(CtrlD);
+inline const KeyString kRemoveSprite = extended(CtrlDelete);
+inline const KeyString kRenameSprite = extended(F2);
+inline const KeyString kWider = extended(AltRight);
+inline const KeyString kNarrower = extended(AltLeft);
+inline const KeyString kTaller = extended(AltDown);
+inline const KeyString kShorter = extended(AltUp);
+inline const KeyString kPlay = character(CtrlP);
 
 } // namespace keys
 } // namespace sprite

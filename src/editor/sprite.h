@@ -32,6 +32,8 @@ struct Sprite {
     float cell(float x, float y) const { return cells[index(x, y)]; }
     void setCell(float x, float y, float colour) { cells[index(x, y)] = colour; }
 
+    friend bool operator==(const Sprite&, const Sprite&) = default;
+
 private:
     std::size_t index(float x, float y) const;
 };

@@ -2,6 +2,7 @@
 
 #include "console/screen_mode.h"
 #include "editor/sprite.h"
+#include "editor/sprite_set.h"
 
 #include <cstddef>
 #include <string>
@@ -43,5 +44,21 @@ std::string describeRefusal(std::string_view fileName, const FileRefusal& refusa
 // loader's and is skipped. A refusal names the line of the statement or value that is
 // wrong; every value is checked before they are counted.
 SpriteFileResult readExportedFile(std::string_view bytes);
+
+// A set of sprites as a file holds it: the mode and the sprites, each with the name of
+// its array, in the order of their DIM lines.
+struct SetFile {
+    ScreenMode mode = ScreenMode::Screen13;
+    SpriteSet set;
+    friend bool operator==(const SetFile&, const SetFile&) = default;
+};
+
+using SetFileResult = std::variant<SetFile, FileRefusal>;
+
+// A file of one array or of several: each array takes the next width x height values in
+// file order, row by row, the arrays in the order of their DIM lines. What a file of
+// ExportWriter holds reads back as the same set. A name that is no sprite's name
+// (sprite_names.h), or one that an earlier DIM took, is refused on its DIM's line.
+SetFileResult readExportedSet(std::string_view bytes);
 
 } // namespace sprite
