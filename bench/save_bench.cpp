@@ -43,7 +43,7 @@ void quickSaveLargestSprite(benchmark::State& benchState)
         Console console(device);
         console.setMode(ScreenMode::Screen13);
         EditorSession session(ScreenMode::Screen13, GridSize{55, 22});
-        for (float& cell : session.sprite.cells)
+        for (float& cell : session.sprite().cells)
             cell = 255;
         setUpEditor(console, session);
         SpriteSaveDialogs dialogs(console, session);

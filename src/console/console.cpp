@@ -75,6 +75,14 @@ InputEvent Console::pollInput()
     return std::move(*input);
 }
 
+InputEvent Console::pollInputUntil(std::uint64_t wakeAtMs)
+{
+    std::optional<InputEvent> input = m_keys.pollInput(wakeAtMs);
+    if (!input)
+        endProgram();
+    return std::move(*input);
+}
+
 // ---------------------------------------------------------------------------------------
 // Line input and files
 

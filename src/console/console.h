@@ -47,6 +47,10 @@ public:
     // The same poll for a screen that takes the mouse as well: the oldest key or mouse
     // event, in the order done. pollKey drops the mouse events that it meets.
     InputEvent pollInput();
+    // The same poll that sleeps no later than wakeAtMs on the device's clock (nowMs), for
+    // a screen that changes of its own accord at that time; "" when it woke for it.
+    InputEvent pollInputUntil(std::uint64_t wakeAtMs);
+    std::uint64_t nowMs() { return m_device.nowMs(); }
 
     // Drawing. Coordinates are rounded half to even; off-screen pixels are clipped.
     void setPixel(float x, float y, int colour, SourcePlace where = SourcePlace::current())

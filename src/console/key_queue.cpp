@@ -46,7 +46,7 @@ void KeyQueue::presentNow()
     m_lastPresentMs = m_device.nowMs();
 }
 
-std::optional<InputEvent> KeyQueue::pollInput()
+std::optional<InputEvent> KeyQueue::pollInput(std::optional<std::uint64_t> wakeAtMs)
 {
     if (!takeHostEvents(m_closeAction))
         return std::nullopt;
@@ -77,8 +77,14 @@ std::optional<InputEvent> KeyQueue::pollInput()
         } else {
             // Nothing was drawn since the last poll, so nothing will be until the host
             // delivers something: a key, a mouse event, a close request, an end. The wait has no time
-            // limit, and an idle program is not woken at all.
-            m_device.waitForEvents(kNoTimeLimit);
+            // limit, and an idle program is not woken at all, unless the caller has
+            // something to draw at a time of its own.
+            int timeoutMs = kNoTimeLimit;
+            if (wakeAtMs) {
+                const std::uint64_t now = m_device.nowMs();
+                timeoutMs = *wakeAtMs > now ? static_cast<int>(*wakeAtMs - now) : 0;
+            }
+            m_device.waitForEvents(timeoutMs);
             if (!takeHostEvents(m_closeAction))
                 return std::nullopt;
         }

@@ -36,8 +36,9 @@ public:
     // gives "": screens that read keys alone ignore the mouse.
     std::optional<KeyString> poll();
     // The same poll for a screen that takes the mouse too: the oldest key or mouse event,
-    // in the order done, or "" when nothing waits.
-    std::optional<InputEvent> pollInput();
+    // in the order done, or "" when nothing waits. With wakeAtMs, a sleep ends at that
+    // time of the device's clock at the latest.
+    std::optional<InputEvent> pollInput(std::optional<std::uint64_t> wakeAtMs = std::nullopt);
     // Empties the queue, the host's waiting events included; a close request among them
     // is dropped.
     void discard();

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "editor/sprite_set.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace sprite {
-
-struct Sprite;
 
 // One cell's change: where, and its colour before and after. Cells hold whole colours
 // from 0 to 255 and a sprite has at most 55 x 22 cells, so four bytes say it all.
@@ -19,12 +20,36 @@ struct CellChange {
     friend bool operator==(const CellChange&, const CellChange&) = default;
 };
 
-// What changes the cells, one step per paint, stroke or tool, to be undone and redone in
-// order. The steps lie end to end in one store of four bytes per changed cell, with four
-// bytes per step for its length, so a single paint costs 8 bytes and a tool on the
-// largest sprite under 5 KiB. The history keeps everything from the start of the run up
-// to kMaxBytes (32 MiB: four million paints, or some seven thousand tools on the largest
-// sprite); past that the oldest steps are forgotten, one at a time.
+// A change to the set rather than to one sprite's cells: a sprite put in, taken out,
+// moved to another place, or replaced by another of its name or size (a rename, a
+// resize). Each holds what it needs to be undone.
+struct SetChange {
+    enum class Kind { Insert, Remove, Move, Replace };
+    Kind kind = Kind::Insert;
+    // Insert: the sprite's place once it is in; Remove: its place before it went; Move:
+    // where it was; Replace: which.
+    std::size_t index = 0;
+    std::size_t to = 0; // Move: where it goes
+    NamedSprite sprite; // Insert and Remove: the sprite; Replace: the sprite before
+    NamedSprite after;  // Replace: the sprite after
+};
+
+// What an undo or a redo did: the sprite it concerns, current again afterwards (for a
+// sprite taken out, the one that takes its place), and the cells it changed there, or
+// that it changed the set.
+struct HistoryStep {
+    std::size_t sprite = 0;
+    std::vector<CellChange> cells;
+    bool setChanged = false;
+};
+
+// What changes the set, one step per paint, stroke, tool or change to the set, to be
+// undone and redone in order. Cell steps lie end to end in one store of four bytes per
+// changed cell, with 8 bytes per step for its sprite and length, so a single paint
+// costs 12 bytes and a tool on the largest sprite under 5 KiB; a change to the set keeps
+// the sprites it needs. The history keeps everything from the start of the run up to
+// kMaxBytes (32 MiB: some three million paints, or some seven thousand tools on the
+// largest sprite); past that the oldest steps are forgotten, one at a time.
 class EditHistory {
 public:
     static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;
@@ -34,31 +59,48 @@ public:
     {
     }
 
-    // Keeps a finished step; a step that changed nothing is not kept. Whatever was undone
-    // can no longer be redone.
-    void record(const std::vector<CellChange>& step);
-    // Puts the cells of the newest step back as they were and returns that step, in
-    // the order it was made; empty when there is nothing to undo.
-    std::vector<CellChange> undo(Sprite& sprite);
-    // Makes the newest undone step again and returns it; empty when there is none.
-    std::vector<CellChange> redo(Sprite& sprite);
+    // Keeps a finished step of the cells of the set's sprite at `sprite`; a step that
+    // changed nothing is not kept. Whatever was undone can no longer be redone.
+    void record(const std::vector<CellChange>& step, std::size_t sprite = 0);
+    // Keeps a change that was made to the set.
+    void record(SetChange change);
+    // Undoes the newest step on the set and says what it did; nothing when there is
+    // nothing to undo.
+    std::optional<HistoryStep> undo(SpriteSet& set);
+    // Makes the newest undone step again; nothing when there is none.
+    std::optional<HistoryStep> redo(SpriteSet& set);
 
-    bool canUndo() const { return !m_doneLengths.empty(); }
-    bool canRedo() const { return !m_undoneLengths.empty(); }
+    bool canUndo() const { return !m_done.steps.empty(); }
+    bool canRedo() const { return !m_undone.steps.empty(); }
     std::size_t bytesHeld() const;
 
 private:
+    struct Step {
+        std::uint32_t sprite = 0;
+        std::uint32_t cellCount = 0; // 0 for a change to the set
+    };
+    // Steps in the order they were made, each cell step's cells and each set step's
+    // change in order beside them.
+    struct Steps {
+        std::deque<Step> steps;
+        std::deque<CellChange> cells;
+        std::deque<SetChange> setChanges;
+        std::size_t setChangeBytes = 0;
+        std::size_t bytes() const;
+    };
     void forgetOldestWhileTooLarge();
 
     std::size_t m_maxBytes;
-    std::deque<CellChange> m_done;
-    std::deque<std::uint32_t> m_doneLengths;
-    // The undone steps, the newest undone last, each in the order it was made.
-    std::vector<CellChange> m_undone;
-    std::vector<std::uint32_t> m_undoneLengths;
+    Steps m_done;
+    Steps m_undone; // the newest undone last
 };
 
 // Sets each cell to its colour after the change.
 void applyChanges(Sprite& sprite, const std::vector<CellChange>& changes);
+
+// Makes a change to the set, or undoes it, and returns the place of the sprite that it
+// concerns afterwards (see HistoryStep::sprite).
+std::size_t applySetChange(SpriteSet& set, const SetChange& change);
+std::size_t undoSetChange(SpriteSet& set, const SetChange& change);
 
 } // namespace sprite

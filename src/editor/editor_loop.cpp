@@ -2,87 +2,15 @@
 
 #include "console/console.h"
 #include "console/rounding.h"
+#include "editor/editor_commands.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_screen.h"
-#include "editor/sprite_tools.h"
 
 #include <cstdlib>
 
 namespace sprite {
 
 namespace {
-
-using keys::kDown;
-using keys::kEsc;
-using keys::kLeft;
-using keys::kRight;
-using keys::kUp;
-
-void changeColour(Console& console, EditorState& state, float step)
-{
-    eraseMarker(console, state);
-    // Not limited here: the next pass's clamps bring the colour back onto its end.
-    state.currentColour += step;
-}
-
-void moveCursor(Console& console, EditorState& state, float cellsRight, float cellsDown)
-{
-    eraseCursor(console, state);
-    state.cursorPixelX += kCellPitchPx * cellsRight;
-    state.cursorCellX += cellsRight;
-    state.cursorPixelY += kCellPitchPx * cellsDown;
-    state.cursorCellY += cellsDown;
-}
-
-// Paints the cell under the cursor as the space bar does; returns what changed.
-CellChange paint(Console& console, EditorSession& session)
-{
-    EditorState& s = session.state;
-    const int before = toInteger(session.sprite.cell(s.cursorCellX, s.cursorCellY));
-    drawPaintedCell(console, s);
-    session.sprite.setCell(s.cursorCellX, s.cursorCellY, s.currentColour);
-    drawPreviewPixel(console, session);
-    return {static_cast<std::uint8_t>(toInteger(s.cursorCellX)), static_cast<std::uint8_t>(toInteger(s.cursorCellY)),
-            static_cast<std::uint8_t>(before), static_cast<std::uint8_t>(toInteger(s.currentColour))};
-}
-
-void record(EditorSession& session, const CellChange& change)
-{
-    if (change.before != change.after)
-        session.history.record({change});
-}
-
-// A stroke under way becomes one undo step before anything else changes the cells, so
-// that every step is whole.
-void finishStroke(EditorSession& session)
-{
-    if (!session.stroke)
-        return;
-    session.history.record(session.stroke->changes);
-    session.stroke.reset();
-}
-
-void redrawChanged(Console& console, const EditorSession& session, const std::vector<CellChange>& changes)
-{
-    for (const CellChange& c : changes)
-        drawChangedCell(console, session, c.x, c.y);
-}
-
-void useTool(Console& console, EditorSession& session, const std::vector<CellChange>& changes)
-{
-    applyChanges(session.sprite, changes);
-    redrawChanged(console, session, changes);
-    session.history.record(changes);
-}
-
-void undo(Console& console, EditorSession& session)
-{
-    redrawChanged(console, session, session.history.undo(session.sprite));
-}
-void redo(Console& console, EditorSession& session)
-{
-    redrawChanged(console, session, session.history.redo(session.sprite));
-}
 
 // The cursor moved to a cell and the cell painted, drawn as the arrow keys and the space
 // bar would draw it.
@@ -106,7 +34,7 @@ void dragTo(Console& console, EditorSession& session, int x, int y)
     const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
     const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
     int error = dx + dy;
-    const int w = toInteger(session.sprite.width), h = toInteger(session.sprite.height);
+    const int w = toInteger(session.sprite().width), h = toInteger(session.sprite().height);
     while (cx != x || cy != y) {
         const int twice = 2 * error;
         if (twice >= dy) {
@@ -122,12 +50,6 @@ void dragTo(Console& console, EditorSession& session, int x, int y)
     }
     stroke.lastCellX = x;
     stroke.lastCellY = y;
-}
-
-void takeColour(Console& console, EditorState& state, float colour)
-{
-    eraseMarker(console, state);
-    state.currentColour = colour;
 }
 
 void handleMouse(Console& console, EditorSession& session, const MouseEvent& mouse)
@@ -147,7 +69,7 @@ void handleMouse(Console& console, EditorSession& session, const MouseEvent& mou
             }
         } else if (mouse.button == Button::Right && cell.onGrid) {
             takeColour(console, session.state,
-                       session.sprite.cell(static_cast<float>(cell.x), static_cast<float>(cell.y)));
+                       session.sprite().cell(static_cast<float>(cell.x), static_cast<float>(cell.y)));
         }
         break;
     case Kind::Move:
@@ -161,42 +83,6 @@ void handleMouse(Console& console, EditorSession& session, const MouseEvent& mou
     case Kind::WheelUp: changeColour(console, session.state, 1); break;
     case Kind::WheelDown: changeColour(console, session.state, -1); break;
     }
-}
-
-// The keys beside the key table: undo, redo and the tools. Each is a string that no key
-// gives without Ctrl or Alt, which the table leaves to its last row; false for any other.
-bool addedCommand(Console& console, EditorSession& session, const KeyString& key)
-{
-    const Sprite& sprite = session.sprite;
-    const EditorState& s = session.state;
-    std::vector<CellChange> changes;
-    if (key == keys::kUndo || key == keys::kRedo || key == keys::kRedoShifted) {
-        finishStroke(session);
-        if (key == keys::kUndo)
-            undo(console, session);
-        else
-            redo(console, session);
-        return true;
-    }
-    if (key == keys::kFill)
-        changes = floodFill(sprite, toInteger(s.cursorCellX), toInteger(s.cursorCellY), toInteger(s.currentColour));
-    else if (key == keys::kMirrorLeftRight)
-        changes = mirrorLeftRight(sprite);
-    else if (key == keys::kMirrorTopBottom)
-        changes = mirrorTopBottom(sprite);
-    else if (key == keys::kShiftUp)
-        changes = shiftWrapping(sprite, 0, -1);
-    else if (key == keys::kShiftDown)
-        changes = shiftWrapping(sprite, 0, 1);
-    else if (key == keys::kShiftLeft)
-        changes = shiftWrapping(sprite, -1, 0);
-    else if (key == keys::kShiftRight)
-        changes = shiftWrapping(sprite, 1, 0);
-    else
-        return false;
-    finishStroke(session);
-    useTool(console, session, changes);
-    return true;
 }
 
 } // namespace
@@ -222,44 +108,23 @@ void paintCells(Console& console, EditorSession& session, const Sprite& cells)
 PassResult editPass(Console& console, EditorSession& session)
 {
     EditorState& state = session.state;
-    clampEditorState(state, session.sprite, session.maxColour());
+    clampEditorState(state, session.sprite(), session.maxColour());
+    playOn(console, session);
     drawPassElements(console, session);
 
     // When no key waits, the poll shows the frame; on the next pass, which draws the same
     // elements, it sleeps until a key or a mouse event comes, so an idle editor is not
-    // woken at all.
-    const InputEvent input = console.pollInput();
+    // woken at all. While the set plays, the sleep ends when the next sprite is due.
+    const InputEvent input =
+        session.playing ? console.pollInputUntil(session.playing->nextFrameMs) : console.pollInput();
     if (const MouseEvent* mouse = std::get_if<MouseEvent>(&input)) {
         handleMouse(console, session, *mouse);
         return PassResult::Next;
     }
     const KeyString& key = std::get<KeyString>(input);
-
-    if (key == "]")
-        changeColour(console, state, 1);
-    else if (key == "[")
-        changeColour(console, state, -1);
-    else if (key == "}")
-        changeColour(console, state, 10);
-    else if (key == "{")
-        changeColour(console, state, -10);
-    else if (key == kUp)
-        moveCursor(console, state, 0, -1);
-    else if (key == kDown)
-        moveCursor(console, state, 0, 1);
-    else if (key == kLeft)
-        moveCursor(console, state, -1, 0);
-    else if (key == kRight)
-        moveCursor(console, state, 1, 0);
-    else if (key == " ") {
-        finishStroke(session);
-        record(session, paint(console, session));
-    } else if (key == kEsc || key == "s") {
-        // The dialogs read keys alone and would never see the button come up.
-        finishStroke(session);
-        return key == kEsc ? PassResult::SaveQuestion : PassResult::QuickSave;
-    } else if (!addedCommand(console, session, key))
-        blankPromptRow(console);
+    if (const std::optional<EditorCommand> command = commandOfKey(key))
+        return carryOut(console, session, *command);
+    blankPromptRow(console);
     return PassResult::Next;
 }
 

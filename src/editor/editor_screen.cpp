@@ -5,6 +5,9 @@
 #include "editor/editor_geometry.h"
 #include "editor/editor_session.h"
 
+#include <algorithm>
+#include <string>
+
 #include <string_view>
 
 namespace sprite {
@@ -46,6 +49,25 @@ void drawPreviewFrame(Console& console, const Sprite& sprite)
     console.drawLine(kPreviewLeft, kPreviewTop + 1 + h, kPreviewLeft + w, kPreviewTop + 1 + h, kGridGrey);
 }
 
+// The pixels of a sprite 1:1 inside the preview frame.
+void drawPreviewPixels(Console& console, const Sprite& sprite)
+{
+    for (float y = 1; y <= sprite.height; ++y)
+        for (float x = 1; x <= sprite.width; ++x)
+            if (const int colour = toInteger(sprite.cell(x, y)); colour != kBlack)
+                console.setPixel(kPreviewLeft + x, kPreviewTop + y, colour);
+}
+
+// The place of the grid's frame and the preview's frame of a sprite of that size, as
+// far as they reach to the right and down.
+float gridRight(GridSize size) { return kGridLeft + 2 + kCellPitchPx * size.width; }
+float gridBottom(GridSize size) { return kGridTop + 2 + kCellPitchPx * size.height; }
+
+bool placeTextShown(const EditorSession& session)
+{
+    return session.set.size() > 1 || session.spriteName() != kFirstSpriteName;
+}
+
 // The outline of the box of the cell under the cursor.
 void drawCellBox(Console& console, const EditorState& state, int colour)
 {
@@ -62,13 +84,18 @@ void setUpEditor(Console& console, EditorSession& session)
     session.state.cursorCellX = 1;
     session.state.cursorCellY = 1;
     drawHelpLines(console);
-    drawPreviewFrame(console, session.sprite);
+    drawPreviewFrame(console, session.sprite());
+    const GridSize size{session.sprite().width, session.sprite().height};
+    session.view.grid = size;
+    session.view.preview = size;
     console.drawBox(kSwatchLeft - 1, kSwatchTop - 1, kSwatchRight + 1, kSwatchBottom + 1, kFrameGrey);
+    drawPlaceAndName(console, session);
 }
 
-void drawGrid(Console& console, const EditorSession& session)
+void drawGrid(Console& console, EditorSession& session)
 {
-    const float w = session.sprite.width, h = session.sprite.height;
+    const float w = session.sprite().width, h = session.sprite().height;
+    session.view.grid = {w, h};
     constexpr int pitch = kCellPitchPx;
     console.drawBox(kGridLeft, kGridTop, kGridLeft + 2 + pitch * w, kGridTop + 2 + pitch * h, kGridGrey);
     for (float i = 1; i <= pitch + pitch * w; i += pitch)
@@ -113,9 +140,57 @@ void drawPaintedCell(Console& console, const EditorState& state)
 
 void drawPreviewPixel(Console& console, const EditorSession& session)
 {
+    // While the set plays, the preview shows another sprite's picture, and the next
+    // frame, or the end of the play, draws the current one whole.
+    if (session.playing)
+        return;
     const EditorState& s = session.state;
     console.setPixel(kPreviewLeft + s.cursorCellX, kPreviewTop + s.cursorCellY,
-                     toInteger(session.sprite.cell(s.cursorCellX, s.cursorCellY)));
+                     toInteger(session.sprite().cell(s.cursorCellX, s.cursorCellY)));
+}
+
+void drawPreview(Console& console, EditorSession& session, const Sprite& sprite)
+{
+    const GridSize shown = session.view.preview;
+    console.fillBox(kPreviewLeft, kPreviewTop, kPreviewLeft + 1 + shown.width, kPreviewTop + 1 + shown.height, kBlack);
+    drawPreviewFrame(console, sprite);
+    drawPreviewPixels(console, sprite);
+    session.view.preview = {sprite.width, sprite.height};
+}
+
+void drawWholeSprite(Console& console, EditorSession& session)
+{
+    const GridSize shown = session.view.grid;
+    console.fillBox(kGridLeft, kGridTop, gridRight(shown), gridBottom(shown), kBlack);
+    drawGrid(console, session);
+    const Sprite& sprite = session.sprite();
+    for (int y = 1; y <= toInteger(sprite.height); ++y)
+        for (int x = 1; x <= toInteger(sprite.width); ++x)
+            if (toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y))) != kBlack)
+                drawChangedCell(console, session, x, y);
+    if (!session.playing)
+        drawPreview(console, session, sprite);
+    drawPlaceAndName(console, session);
+}
+
+void drawPlaceAndName(Console& console, EditorSession& session)
+{
+    // The row below the preview, which no dialog and no other element uses. Printed up
+    // to the row's last column but one, so that the text never wraps or scrolls, and
+    // padded with blanks over whatever longer text it replaces.
+    std::string text;
+    if (placeTextShown(session))
+        text =
+            std::to_string(session.current + 1) + "/" + std::to_string(session.set.size()) + " " + session.spriteName();
+    const std::size_t width = static_cast<std::size_t>(geometryOf(session.mode()).columns - 1);
+    text.resize(std::min(text.size(), width));
+    const std::size_t length = text.size();
+    if (length == 0 && session.view.placeTextLength == 0)
+        return;
+    text.resize(std::max(length, session.view.placeTextLength), ' ');
+    console.setTextPosition(kPlaceRow, 1);
+    console.printText(text);
+    session.view.placeTextLength = length;
 }
 
 void blankPromptRow(Console& console)
@@ -127,19 +202,20 @@ void blankPromptRow(Console& console)
 void drawChangedCell(Console& console, const EditorSession& session, int x, int y)
 {
     const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    const int colour = toInteger(session.sprite.cell(fx, fy));
+    const int colour = toInteger(session.sprite().cell(fx, fy));
     // The box of cell (x, y): the first cell's box moved on by whole pitches.
     const float left = kFirstCellLeft + kCellPitchPx * (fx - 1), top = kFirstCellTop + kCellPitchPx * (fy - 1);
     console.fillBox(left, top, left + kCellPitchPx, top + kCellPitchPx, colour);
     console.drawBox(left, top, left + kCellPitchPx, top + kCellPitchPx, kGridGrey);
-    console.setPixel(kPreviewLeft + fx, kPreviewTop + fy, colour);
+    if (!session.playing)
+        console.setPixel(kPreviewLeft + fx, kPreviewTop + fy, colour);
 }
 
 CellPosition cellAt(const EditorSession& session, int xPx, int yPx)
 {
     // Cell (x, y) owns its left and top grid lines and its inside; the grid's last line
     // on the right and at the bottom belongs to the last cell.
-    const int w = toInteger(session.sprite.width), h = toInteger(session.sprite.height);
+    const int w = toInteger(session.sprite().width), h = toInteger(session.sprite().height);
     const auto along = [](int px, int firstLine, int cells) {
         const int lastLine = firstLine + kCellPitchPx * cells;
         return px == lastLine ? cells : floorDiv(px - firstLine, kCellPitchPx) + 1;

@@ -8,13 +8,28 @@ namespace sprite {
 class Console;
 class EditorSession;
 struct EditorState;
+struct Sprite;
 
 // The set-up drawing, done once: clears the screen, palette strip, help lines, preview
 // and swatch frames. The banners' corner (x 260 to 311, y 0 to 11) is left empty for the
 // run sequence to draw in before editing starts.
 void setUpEditor(Console& console, EditorSession& session);
 // The grid frame and lines, drawn at the start of every grid pass.
-void drawGrid(Console& console, const EditorSession& session);
+void drawGrid(Console& console, EditorSession& session);
+
+// The current sprite drawn anew where another one, or the same one at another size,
+// was shown: the grid's area cleared as far as the old grid reached, the grid, every
+// cell as a painted cell looks once the cursor has left it, the preview (unless the set
+// plays in it) and the text with the sprite's place and name.
+void drawWholeSprite(Console& console, EditorSession& session);
+// The preview's area cleared as far as the sprite shown there reached, and the frame and
+// pixels of this sprite drawn in it.
+void drawPreview(Console& console, EditorSession& session, const Sprite& sprite);
+// The text row that shows the current sprite's place in the set and its name ("2/5
+// walk2") when the set holds more than one sprite or its sprite is not named "pic";
+// otherwise nothing, or blanks over the text it showed.
+inline constexpr int kPlaceRow = 25;
+void drawPlaceAndName(Console& console, EditorSession& session);
 
 // The text row where the save dialogs ask their questions; a key without a command
 // blanks it.

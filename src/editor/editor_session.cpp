@@ -1,32 +1,39 @@
 #include "editor/editor_session.h"
 
+#include <utility>
+
 namespace sprite {
 
 EditorSession::EditorSession(ScreenMode mode, GridSize size)
-    : sprite(Sprite::create(size.width, size.height))
+    : EditorSession(mode, SpriteSet{NamedSprite{kFirstSpriteName, Sprite::create(size.width, size.height)}})
+{
+}
+
+EditorSession::EditorSession(ScreenMode mode, SpriteSet opened)
+    : set(std::move(opened))
     , m_mode(mode)
     , m_maxColour(maxColourOf(mode))
-    , m_writtenCells(sprite.cells)
+    , m_written(set)
 {
 }
 
 void EditorSession::markWritten()
 {
-    m_writtenCells = sprite.cells;
+    m_written = set;
     if (m_snapshot)
-        m_snapshot->written(sprite);
+        m_snapshot->written(set);
 }
 
 void EditorSession::leaveSnapshotsIn(SpriteSnapshot& snapshot)
 {
     m_snapshot = &snapshot;
-    snapshot.start(m_mode, sprite, m_writtenCells);
+    snapshot.start(m_mode, set, m_written);
 }
 
 void EditorSession::leaveSnapshot() const
 {
     if (m_snapshot)
-        m_snapshot->edited(sprite);
+        m_snapshot->edited(set);
 }
 
 } // namespace sprite

@@ -3,9 +3,12 @@
 #include "console/screen_mode.h"
 #include "editor/edit_history.h"
 #include "editor/editor_state.h"
+#include "editor/editor_view.h"
 #include "editor/sprite.h"
+#include "editor/sprite_set.h"
 #include "editor/sprite_snapshot.h"
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -20,36 +23,55 @@ struct Stroke {
     std::vector<CellChange> changes;
 };
 
-// Everything the editor works on, made once when the grid-size chooser ends. The mode
-// and its highest colour are fixed together, so a session always has a palette to
-// draw; the sprite starts with every cell 0.
+// The set playing in the preview (Ctrl+P): which sprite shows, and when the next one is
+// due, on the console's clock.
+struct Playing {
+    std::size_t showing = 0;
+    std::uint64_t nextFrameMs = 0;
+};
+
+// Everything the editor works on, made once when the grid-size chooser ends or the files
+// are opened. The mode and its highest colour are fixed together, so a session always
+// has a palette to draw; the set always holds at least one sprite, one of which is the
+// current one that the grid shows.
 class EditorSession {
 public:
+    // A set of one blank sprite named "pic", as every run without files starts.
     EditorSession(ScreenMode mode, GridSize size);
+    // The opened set, as it was read; not empty.
+    EditorSession(ScreenMode mode, SpriteSet opened);
 
     ScreenMode mode() const { return m_mode; }
     float maxColour() const { return m_maxColour; }
 
-    // Whether the sprite holds changes that no save has written: it differs from the
-    // cells last marked written, at first the empty sprite.
-    bool unsavedChanges() const { return sprite.cells != m_writtenCells; }
-    // The sprite as it is now is in a file: a save wrote it, or it was opened from one.
+    Sprite& sprite() { return set[current].sprite; }
+    const Sprite& sprite() const { return set[current].sprite; }
+    const std::string& spriteName() const { return set[current].name; }
+
+    // Whether the set holds changes that no save has written: it differs, in cells,
+    // names, order or sizes, from the set last marked written, at first the set the
+    // session began with.
+    bool unsavedChanges() const { return set != m_written; }
+    // The set as it is now is in a file: a save wrote it, or it was opened from one.
     void markWritten();
 
-    // From now on the session copies its sprite into the snapshot after each edit and
+    // From now on the session copies its set into the snapshot after each edit and
     // each save, for the thread that keeps it when this one cannot.
     void leaveSnapshotsIn(SpriteSnapshot& snapshot);
     void leaveSnapshot() const;
 
-    Sprite sprite;
+    SpriteSet set;
+    std::size_t current = 0;
     EditorState state;
     EditHistory history;
     std::optional<Stroke> stroke;
+    std::optional<Playing> playing;
+    EditorView view;
 
 private:
     ScreenMode m_mode;
     float m_maxColour;
-    std::vector<float> m_writtenCells;
+    SpriteSet m_written;
     SpriteSnapshot* m_snapshot = nullptr;
 };
 

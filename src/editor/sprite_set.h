@@ -22,4 +22,11 @@ using SpriteSet = std::vector<NamedSprite>;
 // has always had.
 inline constexpr const char* kFirstSpriteName = "pic";
 
+// The sprite at another size: the cells that both sizes hold keep their colours, new
+// columns on the right and new rows at the bottom are 0.
+Sprite resized(const Sprite& sprite, float width, float height);
+
+// Whether a sprite may have that size.
+bool isSpriteSize(float width, float height);
+
 } // namespace sprite

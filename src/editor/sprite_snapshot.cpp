@@ -2,32 +2,32 @@
 
 namespace sprite {
 
-void SpriteSnapshot::start(ScreenMode mode, const Sprite& sprite, const std::vector<float>& writtenCells)
+void SpriteSnapshot::start(ScreenMode mode, const SpriteSet& set, const SpriteSet& written)
 {
     const std::lock_guard lock(m_mutex);
     m_mode = mode;
-    m_now = sprite;
-    m_written = writtenCells;
+    m_now = set;
+    m_written = written;
 }
 
-void SpriteSnapshot::edited(const Sprite& sprite)
+void SpriteSnapshot::edited(const SpriteSet& set)
 {
     const std::lock_guard lock(m_mutex);
-    if (m_now.cells != sprite.cells)
-        m_now = sprite;
+    if (m_now != set)
+        m_now = set;
 }
 
-void SpriteSnapshot::written(const Sprite& sprite)
+void SpriteSnapshot::written(const SpriteSet& set)
 {
     const std::lock_guard lock(m_mutex);
-    m_now = sprite;
-    m_written = sprite.cells;
+    m_now = set;
+    m_written = set;
 }
 
 std::optional<SpriteSnapshot::Unsaved> SpriteSnapshot::unsaved() const
 {
     const std::lock_guard lock(m_mutex);
-    if (!m_mode || m_now.cells == m_written)
+    if (!m_mode || m_now == m_written)
         return std::nullopt;
     return Unsaved{*m_mode, m_now};
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/screen_mode.h"
-#include "editor/sprite.h"
+#include "editor/sprite_set.h"
 
 #include <functional>
 #include <mutex>
@@ -10,24 +10,24 @@
 
 namespace sprite {
 
-// The sprite as the last edit left it and as the last save wrote it, copied where a
+// The set as the last edit left it and as the last save wrote it, copied where a
 // second thread can read it while the editor's thread is busy or stuck (in a call to a
 // frozen display, say). Every member may be called from any thread.
 class SpriteSnapshot {
 public:
-    // The editor's sprite as it is and as a file last held it (the empty sprite before
-    // any save, or the cells of the file it opened).
-    void start(ScreenMode mode, const Sprite& sprite, const std::vector<float>& writtenCells);
-    // After a change to the cells: costs a comparison when nothing changed.
-    void edited(const Sprite& sprite);
-    // After a save has written the sprite as it is now.
-    void written(const Sprite& sprite);
+    // The editor's set as it is and as a file last held it (the empty sprite before
+    // any save, or the set of the files it opened).
+    void start(ScreenMode mode, const SpriteSet& set, const SpriteSet& written);
+    // After a change to the set: costs a comparison when nothing changed.
+    void edited(const SpriteSet& set);
+    // After a save has written the set as it is now.
+    void written(const SpriteSet& set);
 
     struct Unsaved {
         ScreenMode mode;
-        Sprite sprite;
+        SpriteSet set;
     };
-    // The sprite if it holds changes that no save has written.
+    // The set if it holds changes that no save has written.
     std::optional<Unsaved> unsaved() const;
 
     // Keeping the sprite happens once per run, by whichever thread comes first: the
@@ -38,8 +38,8 @@ public:
 private:
     mutable std::mutex m_mutex; // guards the copies below
     std::optional<ScreenMode> m_mode;
-    Sprite m_now;
-    std::vector<float> m_written;
+    SpriteSet m_now;
+    SpriteSet m_written;
 
     std::mutex m_keeping; // held while the sprite is being kept
     bool m_kept = false;

@@ -43,10 +43,10 @@ std::string recoveryFileName(const std::tm& localTime, int attempt)
     return name + ".bas";
 }
 
-RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::time_t now)
+RecoveryOutcome writeRecoveryFile(ScreenMode mode, const SpriteSet& set, std::time_t now)
 {
     RecoveryOutcome outcome;
-    outcome.bytes = ExportWriter(mode, sprite).text();
+    outcome.bytes = ExportWriter(mode, set.front().sprite).text(); // SET-WRITER
     const std::tm localTime = host::localTime(now);
     outcome.name = recoveryFileName(localTime, 1);
     const auto refused = [&](const std::string& path, host::HostError error) {
@@ -92,9 +92,9 @@ RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::ti
     return outcome;
 }
 
-void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite, bool userMayWait)
+void keepUnsavedSprite(ScreenMode mode, const SpriteSet& set, bool userMayWait)
 {
-    const RecoveryOutcome outcome = writeRecoveryFile(mode, sprite, std::time(nullptr));
+    const RecoveryOutcome outcome = writeRecoveryFile(mode, set, std::time(nullptr));
     std::string message;
     for (const RecoveryOutcome::Refusal& refusal : outcome.refusals)
         message += "sprite-editor: no recovery file in " + refusal.place + ": " + refusal.reason + "\n";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/screen_mode.h"
+#include "editor/sprite_set.h"
 
 #include <ctime>
 #include <optional>
@@ -10,7 +11,6 @@
 
 namespace sprite {
 
-struct Sprite;
 
 // A recovery file holds a sprite that would otherwise be lost, in the exported file's
 // format, when the program ends with changes that no save has written. Its name says what
@@ -43,7 +43,7 @@ struct RecoveryOutcome {
 // where the user has one, then a folder of its own made afresh in the system's
 // temporary folder (host/private_folder.h), open to the user alone. The file is never
 // one that existed, and under its name it is complete from its first moment.
-RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::time_t now);
+RecoveryOutcome writeRecoveryFile(ScreenMode mode, const SpriteSet& set, std::time_t now);
 
 // Writes the recovery file and says on standard error where it is and which places
 // refused it, and why; where no place took it, the file's text itself goes to standard
@@ -51,6 +51,6 @@ RecoveryOutcome writeRecoveryFile(ScreenMode mode, const Sprite& sprite, std::ti
 // user to copy from the terminal or the journal. Where standard error reaches nobody, a
 // message box says the same, unless the user may not wait for one (the session ends).
 // For the end of a run that leaves changes unsaved.
-void keepUnsavedSprite(ScreenMode mode, const Sprite& sprite, bool userMayWait = true);
+void keepUnsavedSprite(ScreenMode mode, const SpriteSet& set, bool userMayWait = true);
 
 } // namespace sprite

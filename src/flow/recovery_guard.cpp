@@ -39,7 +39,7 @@ void RecoveryGuard::watch()
             return;
         m_snapshot.keepOnce([&] {
             if (const auto unsaved = m_snapshot.unsaved())
-                keepUnsavedSprite(unsaved->mode, unsaved->sprite);
+                keepUnsavedSprite(unsaved->mode, unsaved->set);
         });
         std::fflush(stderr);
         // Nothing may wait for the main thread or run its destructors: they would call

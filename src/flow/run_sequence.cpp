@@ -67,7 +67,7 @@ std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession&
         const auto keepNow = [&] {
             kept = true;
             if (session.unsavedChanges())
-                keepUnsavedSprite(session.mode(), session.sprite, userMayWait);
+                keepUnsavedSprite(session.mode(), session.set, userMayWait);
         };
         if (snapshot)
             snapshot->keepOnce(keepNow);
@@ -98,19 +98,29 @@ std::optional<std::string> editKeepingTheSprite(Console& console, EditorSession&
     }
 }
 
+// The set with its first sprite's cells all 0, for the editor to paint them in.
+SpriteSet blankedFirst(SpriteSet set)
+{
+    Sprite& first = set.front().sprite;
+    first = Sprite::create(first.width, first.height);
+    return set;
+}
+
 // From the editor's set-up to the program's end. Cells that a file brought are painted
 // in after the set-up, before the first grid pass; they are in a file already, so only
 // what the user changes afterwards is unsaved.
 void runFromEditor(Console& console, ScreenMode mode, GridSize size, const Pictures& pictures,
-                   const Sprite* openedCells, SpriteSnapshot* snapshot)
+                   const SpriteSet* opened, SpriteSnapshot* snapshot)
 {
-    EditorSession session(mode, size);
+    // An opened set's first sprite is painted in as the user would; the others wait
+    // until they become current.
+    EditorSession session = opened ? EditorSession(mode, blankedFirst(*opened)) : EditorSession(mode, size);
     setUpEditor(console, session);
     // The set-up leaves the banners' corner empty, and nothing is shown before the
     // editor's first poll, so the banners are on its very first frame.
     drawBanners(console, pictures);
-    if (openedCells) {
-        paintCells(console, session, *openedCells);
+    if (opened) {
+        paintCells(console, session, opened->front().sprite);
         session.markWritten();
     }
 
@@ -153,8 +163,9 @@ int runSpriteEditor(Console& console, const LoadedFile& file, SpriteSnapshot* sn
         const SpriteFile opened = spriteInMode(file, mode);
 
         const Pictures pictures = loadPictures();
-        runFromEditor(console, mode, GridSize{opened.sprite.width, opened.sprite.height}, pictures, &opened.sprite,
-                      snapshot);
+        // The editor opens the whole set once the files give one.
+        const SpriteSet set{NamedSprite{kFirstSpriteName, opened.sprite}};
+        runFromEditor(console, mode, GridSize{opened.sprite.width, opened.sprite.height}, pictures, &set, snapshot);
     });
 }
 

@@ -91,7 +91,7 @@ private:
 // Every cell's inside and its preview pixel show the cell's colour.
 ::testing::AssertionResult screenShowsTheCells(const EditorFixture& f)
 {
-    const Sprite& s = f.session.sprite;
+    const Sprite& s = f.session.sprite();
     for (int y = 1; y <= toInteger(s.height); ++y)
         for (int x = 1; x <= toInteger(s.width); ++x) {
             const int colour = toInteger(s.cell(static_cast<float>(x), static_cast<float>(y)));
@@ -113,7 +113,7 @@ private:
 ::testing::AssertionResult sameGridAsPaintedOnly(const EditorFixture& f, ScreenMode mode)
 {
     EditorFixture painted;
-    const Sprite& s = f.session.sprite;
+    const Sprite& s = f.session.sprite();
     painted.begin(mode, s.width, s.height);
     setUpEditor(painted.console, painted.session);
     paintCells(painted.console, painted.session, s);
@@ -149,7 +149,7 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
         EditorFixture f;
         f.start(size.mode, static_cast<float>(size.width), static_cast<float>(size.height));
         Generator generator(seed, size.width, size.height);
-        std::vector<CellRows> states{cellRows(f.session.sprite)};
+        std::vector<CellRows> states{cellRows(f.session.sprite())};
         std::size_t at = 0;
         std::ostringstream done;
         for (int step = 0; step < 60; ++step) {
@@ -158,13 +158,13 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
             SCOPED_TRACE("seed " + std::to_string(seed) + " after " + done.str());
             // As the next pass's clamps leave it.
             EditorState before = f.session.state;
-            clampEditorState(before, f.session.sprite, f.session.maxColour());
+            clampEditorState(before, f.session.sprite(), f.session.maxColour());
             for (const InputEvent& input : action.input) {
                 f.device.inputAhead({input});
                 editPass(f.console, f.session);
                 ASSERT_TRUE(screenShowsTheCells(f));
             }
-            const CellRows now = cellRows(f.session.sprite);
+            const CellRows now = cellRows(f.session.sprite());
             switch (action.effect) {
             case Action::Effect::Undo: at = at > 0 ? at - 1 : 0; break;
             case Action::Effect::Redo: at = at + 1 < states.size() ? at + 1 : at; break;
@@ -191,12 +191,12 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
         while (f.session.history.canUndo())
             f.pass(keys::kUndo);
         f.idlePass();
-        EXPECT_EQ(cellRows(f.session.sprite), states.front());
+        EXPECT_EQ(cellRows(f.session.sprite()), states.front());
         EXPECT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "with everything undone";
         while (f.session.history.canRedo())
             f.pass(keys::kRedo);
         f.idlePass();
-        EXPECT_EQ(cellRows(f.session.sprite), last);
+        EXPECT_EQ(cellRows(f.session.sprite()), last);
         EXPECT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "with everything redone";
     }
 }

@@ -61,7 +61,7 @@ void paintAndCompare(ScreenMode mode, const std::map<char, int>& legend, const s
     for (int y = 1; y <= 6; ++y)
         for (int x = 1; x <= 8; ++x) {
             const char symbol = kPicture[static_cast<std::size_t>(y - 1)][static_cast<std::size_t>(x - 1)];
-            EXPECT_EQ(f.session.sprite.cell(static_cast<float>(x), static_cast<float>(y)),
+            EXPECT_EQ(f.session.sprite().cell(static_cast<float>(x), static_cast<float>(y)),
                       symbol == '.' ? 0 : legend.at(symbol))
                 << x << ", " << y;
         }

@@ -162,7 +162,7 @@ TEST(PaintTest, CellAtThreeTwoInColourTwelve)
         EXPECT_EQ(f.pixel(238, 170), 12);
         for (float y = 1; y <= 3; ++y)
             for (float x = 1; x <= 4; ++x)
-                EXPECT_EQ(f.session.sprite.cell(x, y), x == 3 && y == 2 ? 12 : 0) << x << ", " << y;
+                EXPECT_EQ(f.session.sprite().cell(x, y), x == 3 && y == 2 ? 12 : 0) << x << ", " << y;
         for (int y = 169; y <= 171; ++y)
             for (int x = 236; x <= 239; ++x)
                 EXPECT_EQ(f.pixel(x, y), x == 238 && y == 170 ? 12 : 0) << "preview " << x << ", " << y;
@@ -191,7 +191,7 @@ TEST(PaintTest, PaintingACellTwiceKeepsTheLastColour)
     f.session.state.currentColour = 12;
     f.passes({" ", "]", " "});
     f.idlePass();
-    EXPECT_EQ(f.session.sprite.cell(1, 1), 13);
+    EXPECT_EQ(f.session.sprite().cell(1, 1), 13);
     EXPECT_EQ(f.pixel(236, 169), 13);
     EXPECT_EQ(f.pixel(23, 23), 13);
 }
@@ -247,7 +247,7 @@ TEST(OtherKeysTest, OnlyBlankThePromptRow)
                                 keys::extended(keys::F1),
                                 keys::extended(keys::Home),
                                 keys::extended(keys::Delete),
-                                keys::extended(keys::PageUp),
+                                keys::extended(keys::End),
                                 KeyString{'\0', 'h'},
                                 KeyString(1, '\0')};
     for (ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
@@ -262,7 +262,7 @@ TEST(OtherKeysTest, OnlyBlankThePromptRow)
             f.console.setTextPosition(18, 1);
             f.console.printText("Save file? (y/n/c) maybe");
             const auto before = outsidePromptRow(f.console);
-            const std::vector<float> cells = f.session.sprite.cells;
+            const std::vector<float> cells = f.session.sprite().cells;
 
             if (key.empty())
                 f.device.idle();
@@ -275,7 +275,7 @@ TEST(OtherKeysTest, OnlyBlankThePromptRow)
             EXPECT_EQ(f.console.textRow(), 19);
             EXPECT_EQ(f.console.textColumn(), 1);
             EXPECT_EQ(outsidePromptRow(f.console), before);
-            EXPECT_EQ(f.session.sprite.cells, cells);
+            EXPECT_EQ(f.session.sprite().cells, cells);
             EXPECT_EQ(f.state().currentColour, 7);
             EXPECT_EQ(f.state().cursorCellX, 2);
             EXPECT_EQ(f.state().cursorCellY, 1);
@@ -309,9 +309,9 @@ TEST(TypeAheadTest, KeysTypedAheadAreCarriedOutOnePerPassInOrder)
         EXPECT_EQ(f.console.waitingKeys(), waiting);
     }
     f.idlePass();
-    EXPECT_EQ(f.session.sprite.cell(2, 1), 10);
-    EXPECT_EQ(f.session.sprite.cell(2, 2), 9);
-    EXPECT_EQ(f.session.sprite.cell(1, 1), 0);
+    EXPECT_EQ(f.session.sprite().cell(2, 1), 10);
+    EXPECT_EQ(f.session.sprite().cell(2, 2), 9);
+    EXPECT_EQ(f.session.sprite().cell(1, 1), 0);
     EXPECT_EQ(f.pixel(237, 169), 10);
     EXPECT_EQ(f.pixel(237, 170), 9);
     EXPECT_EQ(rowText(f.console, 1), "Color: 9 - Pos: 2 , 2");
@@ -355,11 +355,11 @@ TEST_F(RunEditorTest, EscAndSAreHandedBackWithTheSessionAsTheUserLeftIt)
     f.device.typeText("] ").type(kEsc).type(kRight).typeText("]] s");
     begin(2, 2);
     EXPECT_EQ(runEditor(f.console, f.session), PassResult::SaveQuestion);
-    EXPECT_EQ(f.session.sprite.cell(1, 1), 1);
+    EXPECT_EQ(f.session.sprite().cell(1, 1), 1);
     EXPECT_EQ(f.console.closeAction(), CloseAction::EndProgram) << "the editor's close action outlived it";
 
     EXPECT_EQ(runEditor(f.console, f.session, ResumeAt::NextEditPass), PassResult::QuickSave);
-    EXPECT_EQ(f.session.sprite.cell(2, 1), 3);
+    EXPECT_EQ(f.session.sprite().cell(2, 1), 3);
     EXPECT_EQ(f.state().cursorCellX, 2);
     EXPECT_TRUE(f.device.scriptDone());
 }
@@ -401,15 +401,15 @@ TEST_F(RunEditorTest, ClosingTheWindowWhileEditingAsksTheSaveQuestion)
     begin(2, 2);
     EXPECT_EQ(runEditor(f.console, f.session), PassResult::SaveQuestion);
     EXPECT_THROW(runEditor(f.console, f.session, ResumeAt::NextEditPass), ScriptEnded);
-    EXPECT_EQ(f.session.sprite.cell(1, 1), 1) << "editing went on after the question";
+    EXPECT_EQ(f.session.sprite().cell(1, 1), 1) << "editing went on after the question";
 }
 
 TEST_F(RunEditorTest, PaintsThroughTheWholeLoop)
 {
     f.device.typeText("}]").type(kRight).type(kDown).typeText(" ").type(kLeft).typeText("[ ");
     run(3, 3);
-    EXPECT_EQ(f.session.sprite.cell(2, 2), 11);
-    EXPECT_EQ(f.session.sprite.cell(1, 2), 10);
+    EXPECT_EQ(f.session.sprite().cell(2, 2), 11);
+    EXPECT_EQ(f.session.sprite().cell(1, 2), 10);
     EXPECT_EQ(f.pixel(237, 170), 11);
     EXPECT_EQ(f.pixel(236, 170), 10);
     EXPECT_EQ(rowText(f.console, 1), "Color: 10 - Pos: 1 , 2");

@@ -128,7 +128,7 @@ TEST(EditorScreenTest, SetUpLeavesTheBannersCornerEmptyAndEditingLeavesItAlone)
         EditorFixture f;
         f.begin(mode, 55, 22);
         setUpEditor(f.console, f.session);
-        EXPECT_EQ(f.session.sprite.cells.size(), 56u * 23u);
+        EXPECT_EQ(f.session.sprite().cells.size(), 56u * 23u);
         EXPECT_EQ(f.session.state.cursorCellX, 1);
         EXPECT_EQ(f.session.state.cursorCellY, 1);
         for (int y = 0; y <= 11; ++y)

@@ -24,7 +24,7 @@ int cy(int cell) { return EditorFixture::cellCentreY(cell); }
 
 void expectSameEditor(const EditorFixture& got, const EditorFixture& want)
 {
-    EXPECT_EQ(cellRows(got.session.sprite), cellRows(want.session.sprite));
+    EXPECT_EQ(cellRows(got.session.sprite()), cellRows(want.session.sprite()));
     EXPECT_EQ(got.state().currentColour, want.state().currentColour);
     EXPECT_EQ(got.state().cursorCellX, want.state().cursorCellX);
     EXPECT_EQ(got.state().cursorCellY, want.state().cursorCellY);
@@ -90,22 +90,22 @@ TEST(MouseEditingTest, AFastDragPaintsEveryCellOnTheLineAsOneUndoStep)
         {0, 0, 0, 0, 9, 9, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 9, 9, 0, 0, 0, 0},
         {0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 9, 0, 9, 0},
     };
-    EXPECT_EQ(cellRows(f.session.sprite), want);
+    EXPECT_EQ(cellRows(f.session.sprite()), want);
     EXPECT_EQ(f.state().cursorCellX, 11);
     EXPECT_EQ(f.state().cursorCellY, 6);
 
     f.pass(keys::kUndo);
-    EXPECT_EQ(cellRows(f.session.sprite), cellRows(Sprite::create(12, 6)));
+    EXPECT_EQ(cellRows(f.session.sprite()), cellRows(Sprite::create(12, 6)));
     EXPECT_FALSE(f.session.history.canUndo());
     f.pass(keys::kRedoShifted);
-    EXPECT_EQ(cellRows(f.session.sprite), want);
+    EXPECT_EQ(cellRows(f.session.sprite()), want);
 }
 
 TEST(MouseEditingTest, PickingColoursFromACellThePaletteAndTheWheel)
 {
     EditorFixture f;
     f.start(ScreenMode::Screen13, 4, 4);
-    f.session.sprite.setCell(3, 2, 40);
+    f.session.sprite().setCell(3, 2, 40);
     f.session.state.currentColour = 7;
     f.idlePass();
 
@@ -135,7 +135,7 @@ TEST(MouseEditingTest, PickingColoursFromACellThePaletteAndTheWheel)
         f.idlePass();
         EXPECT_EQ(f.pixel(20 + toInteger(c.colour), 158), 15);
     }
-    EXPECT_EQ(f.session.sprite.cell(3, 2), 40) << "picking paints nothing";
+    EXPECT_EQ(f.session.sprite().cell(3, 2), 40) << "picking paints nothing";
     EXPECT_FALSE(f.session.history.canUndo());
 }
 
@@ -148,7 +148,7 @@ TEST(MouseEditingTest, AClickTypedAheadOfKeysIsCarriedOutInItsPlace)
                          KeyString(" ")});
     for (int pass = 0; pass < 6; ++pass)
         editPass(f.console, f.session);
-    EXPECT_EQ(cellRows(f.session.sprite), (CellRows{{0, 0, 0, 0, 0}, {0, 0, 0, 1, 2}, {0, 0, 0, 0, 0}}));
+    EXPECT_EQ(cellRows(f.session.sprite()), (CellRows{{0, 0, 0, 0, 0}, {0, 0, 0, 1, 2}, {0, 0, 0, 0, 0}}));
     EXPECT_EQ(f.console.waitingKeys(), 0u);
 }
 
@@ -182,22 +182,22 @@ TEST(MouseEditingTest, TheAddedKeysActInTheEditorOnlyAndPlainKeysKeepTheirComman
     // the prompt row for it, and the arrows and colour keys still do what they did.
     EditorFixture f;
     f.start(ScreenMode::Screen13, 3, 2);
-    f.session.sprite.setCell(1, 1, 4);
+    f.session.sprite().setCell(1, 1, 4);
     f.pass(keys::kMirrorLeftRight);
-    EXPECT_EQ(cellRows(f.session.sprite), (CellRows{{0, 0, 4}, {0, 0, 0}}));
+    EXPECT_EQ(cellRows(f.session.sprite()), (CellRows{{0, 0, 4}, {0, 0, 0}}));
     f.pass(keys::kShiftDown);
-    EXPECT_EQ(cellRows(f.session.sprite), (CellRows{{0, 0, 0}, {0, 0, 4}}));
+    EXPECT_EQ(cellRows(f.session.sprite()), (CellRows{{0, 0, 0}, {0, 0, 4}}));
     f.pass(keys::kMirrorTopBottom);
     f.pass(keys::kShiftRight);
-    EXPECT_EQ(cellRows(f.session.sprite), (CellRows{{4, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(cellRows(f.session.sprite()), (CellRows{{4, 0, 0}, {0, 0, 0}}));
     for (const KeyString& key : {keys::kShiftLeft, keys::kShiftUp}) {
         f.pass(key);
         f.pass(keys::kUndo);
     }
-    EXPECT_EQ(cellRows(f.session.sprite), (CellRows{{4, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(cellRows(f.session.sprite()), (CellRows{{4, 0, 0}, {0, 0, 0}}));
     for (const KeyString& key : {keys::kUndo, keys::kUndo, keys::kUndo, keys::kUndo})
         f.pass(key);
-    EXPECT_EQ(cellRows(f.session.sprite), (CellRows{{4, 0, 0}, {0, 0, 0}})) << "the first cells are not undone";
+    EXPECT_EQ(cellRows(f.session.sprite()), (CellRows{{4, 0, 0}, {0, 0, 0}})) << "the first cells are not undone";
     EXPECT_FALSE(f.session.history.canUndo());
 }
 

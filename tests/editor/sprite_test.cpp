@@ -106,13 +106,13 @@ TEST(EditorSessionTest, TheModeFixesTheHighestColourAndTheSizeTheSprite)
     const EditorSession screen13(ScreenMode::Screen13, GridSize{3, 2});
     EXPECT_EQ(screen13.mode(), ScreenMode::Screen13);
     EXPECT_EQ(screen13.maxColour(), 255.0f);
-    EXPECT_EQ(screen13.sprite.width, 3.0f);
-    EXPECT_EQ(screen13.sprite.height, 2.0f);
-    EXPECT_EQ(screen13.sprite.cells, std::vector<float>(4 * 3, 0.0f));
+    EXPECT_EQ(screen13.sprite().width, 3.0f);
+    EXPECT_EQ(screen13.sprite().height, 2.0f);
+    EXPECT_EQ(screen13.sprite().cells, std::vector<float>(4 * 3, 0.0f));
 
     const EditorSession screen12(ScreenMode::Screen12, GridSize{55, 22});
     EXPECT_EQ(screen12.maxColour(), 15.0f);
-    EXPECT_EQ(screen12.sprite.cells.size(), 1288u);
+    EXPECT_EQ(screen12.sprite().cells.size(), 1288u);
     EXPECT_EQ(screen12.state.currentColour, 0.0f);
 }
 

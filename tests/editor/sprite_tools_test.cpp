@@ -87,47 +87,56 @@ TEST(SpriteToolsTest, MirrorsAndShiftsMoveEveryCell)
 
 TEST(EditHistoryTest, UndoAndRedoGoStepByStepAndANewStepEndsTheRedo)
 {
-    Sprite sprite = spriteOf({{0, 0}, {0, 0}});
+    SpriteSet set{{"pic", spriteOf({{0, 0}, {0, 0}})}};
+    Sprite& sprite = set[0].sprite;
     EditHistory history;
     const auto make = [&](std::vector<CellChange> step) {
         applyChanges(sprite, step);
-        history.record(step);
+        history.record(step, 0);
+    };
+    const auto undone = [&] {
+        const auto step = history.undo(set);
+        return step ? step->cells.size() : 0u;
+    };
+    const auto redone = [&] {
+        const auto step = history.redo(set);
+        return step ? step->cells.size() : 0u;
     };
     make({{1, 1, 0, 4}});
     // One step that paints a cell twice, as a stroke back over itself can.
     make({{2, 1, 0, 5}, {2, 2, 0, 5}, {2, 1, 5, 6}});
     EXPECT_EQ(cellRows(sprite), (CellRows{{4, 6}, {0, 5}}));
 
-    EXPECT_EQ(history.undo(sprite).size(), 3u);
+    EXPECT_EQ(undone(), 3u);
     EXPECT_EQ(cellRows(sprite), (CellRows{{4, 0}, {0, 0}}));
-    EXPECT_EQ(history.undo(sprite).size(), 1u);
+    EXPECT_EQ(undone(), 1u);
     EXPECT_EQ(cellRows(sprite), (CellRows{{0, 0}, {0, 0}}));
-    EXPECT_TRUE(history.undo(sprite).empty());
-    EXPECT_EQ(history.redo(sprite).size(), 1u);
+    EXPECT_FALSE(history.undo(set));
+    EXPECT_EQ(redone(), 1u);
     EXPECT_EQ(cellRows(sprite), (CellRows{{4, 0}, {0, 0}}));
 
     make({{1, 2, 0, 8}});
     EXPECT_FALSE(history.canRedo());
-    EXPECT_TRUE(history.redo(sprite).empty());
-    history.record({});
-    EXPECT_EQ(history.undo(sprite).size(), 1u) << "an empty step is no step";
+    EXPECT_FALSE(history.redo(set));
+    history.record(std::vector<CellChange>{}, 0);
+    EXPECT_EQ(undone(), 1u) << "an empty step is no step";
     EXPECT_EQ(cellRows(sprite), (CellRows{{4, 0}, {0, 0}}));
 }
 
 TEST(EditHistoryTest, PastItsBoundTheOldestStepsAreForgotten)
 {
-    // Room for three single paints: 8 bytes each.
-    EditHistory history(24);
-    Sprite sprite = spriteOf({{0, 0, 0, 0, 0}});
+    // Room for three single paints: 12 bytes each.
+    EditHistory history(36);
+    SpriteSet set{{"pic", spriteOf({{0, 0, 0, 0, 0}})}};
     for (std::uint8_t x = 1; x <= 5; ++x) {
         const std::vector<CellChange> step{{x, 1, 0, x}};
-        applyChanges(sprite, step);
-        history.record(step);
-        EXPECT_LE(history.bytesHeld(), 24u);
+        applyChanges(set[0].sprite, step);
+        history.record(step, 0);
+        EXPECT_LE(history.bytesHeld(), 36u);
     }
     while (history.canUndo())
-        history.undo(sprite);
-    EXPECT_EQ(cellRows(sprite), (CellRows{{1, 2, 0, 0, 0}}));
+        history.undo(set);
+    EXPECT_EQ(cellRows(set[0].sprite), (CellRows{{1, 2, 0, 0, 0}}));
 }
 
 } // namespace

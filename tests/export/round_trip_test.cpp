@@ -61,7 +61,7 @@ TEST(RoundTrip, AnExportedFileOpenedInTheEditorAndSavedGivesTheSameBytes)
         EditorSession session(file.mode, GridSize{file.sprite.width, file.sprite.height});
         setUpEditor(console, session);
         paintCells(console, session, file.sprite);
-        EXPECT_EQ(ExportWriter(session.mode(), session.sprite).text(), saved) << where(mode, sprite);
+        EXPECT_EQ(ExportWriter(session.mode(), session.sprite()).text(), saved) << where(mode, sprite);
     });
 }
 

@@ -48,10 +48,10 @@ TEST(RecoveryGuardTest, POSIX_ONLY_AStuckMainThreadStillKeepsTheSpriteAndEnds)
         ASSERT_GE(child, 0);
         if (child == 0) {
             SpriteSnapshot snapshot;
-            Sprite sprite = Sprite::create(2, 2);
-            snapshot.start(ScreenMode::Screen13, sprite, sprite.cells);
-            sprite.setCell(1, 1, 1);
-            snapshot.edited(sprite);
+            SpriteSet set{{"pic", Sprite::create(2, 2)}};
+            snapshot.start(ScreenMode::Screen13, set, set);
+            set[0].sprite.setCell(1, 1, 1);
+            snapshot.edited(set);
             host::catchEndSignals();
             const RecoveryGuard guard(snapshot);
             ::raise(c.signal);

@@ -39,9 +39,9 @@ protected:
     }
 
     // The sprite's cells as the user would have painted them.
-    void paint(const test::CellRows& rows) { editor.session.sprite = test::spriteOf(rows); }
+    void paint(const test::CellRows& rows) { editor.session.sprite() = test::spriteOf(rows); }
 
-    std::string exported() const { return ExportWriter(editor.session.mode(), editor.session.sprite).text(); }
+    std::string exported() const { return ExportWriter(editor.session.mode(), editor.session.sprite()).text(); }
 
     // Runs a dialog with the typed text as its script and returns its outcome; the whole
     // script must have been read by then.
@@ -62,7 +62,7 @@ protected:
         return run([this] { return dialogs.quickSave(); }, typed);
     }
 
-    std::vector<float> cells() const { return editor.session.sprite.cells; }
+    std::vector<float> cells() const { return editor.session.sprite().cells; }
 };
 
 const DialogOutcome kEndWithoutSaving = EndWithoutSaving{};
