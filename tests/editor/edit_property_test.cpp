@@ -11,11 +11,12 @@
 #include <string>
 #include <vector>
 
-// Random mixes of paints, strokes, tools, undos and redos, from fixed seeds so that a
-// failure repeats. The model is the list of the sprite's states after each step that
-// changed it: an undo must go back one, a redo forward one, and a new step drops what
-// was undone. The screen is checked against the cells after every pass, and against a
-// run that only painted the cells that remain.
+// Random mixes of paints, strokes, tools, changes to the set, moves between its sprites,
+// undos and redos, from fixed seeds so that a failure repeats. The model is the list of
+// the set's states after each step that changed it: an undo must go back one, a redo
+// forward one, and a new step drops what was undone. The screen is checked against the
+// current sprite's cells after every pass, and against a run that only painted the
+// cells of the current sprite.
 
 namespace sprite::test {
 namespace {
@@ -31,16 +32,17 @@ struct Action {
 
 class Generator {
 public:
-    Generator(std::uint64_t seed, int width, int height)
+    Generator(std::uint64_t seed, int width, int height, bool withSets)
         : m_random(seed)
         , m_width(width)
         , m_height(height)
+        , m_withSets(withSets)
     {
     }
 
     Action next()
     {
-        switch (pick(0, 9)) {
+        switch (pick(0, m_withSets ? 12 : 9)) {
         case 0: return {"colour", {pick(0, 1) ? KeyString("}") : KeyString("]")}, Action::Effect::None};
         case 1: return {"arrows and space", {arrow(), arrow(), KeyString(" ")}};
         case 2: return click();
@@ -57,7 +59,18 @@ public:
             return {"right click",
                     {mouse(Kind::Press, Button::Right), mouse(Kind::Release, Button::Right)},
                     Action::Effect::None};
-        default: return {"wheel", {MouseEvent{pick(0, 1) ? Kind::WheelUp : Kind::WheelDown}}, Action::Effect::None};
+        case 9: return {"wheel", {MouseEvent{pick(0, 1) ? Kind::WheelUp : Kind::WheelDown}}, Action::Effect::None};
+        case 10:
+            return {"other sprite", {pick(0, 1) ? keys::kNextSprite : keys::kPreviousSprite}, Action::Effect::None};
+        case 11: {
+            const KeyString changes[] = {keys::kNewSprite,       keys::kCopySprite,        keys::kRemoveSprite,
+                                         keys::kMoveSpriteLater, keys::kMoveSpriteEarlier, keys::kCopySprite};
+            return {"set", {changes[pick(0, 5)]}};
+        }
+        default: {
+            const KeyString sizes[] = {keys::kWider, keys::kNarrower, keys::kTaller, keys::kShorter};
+            return {"size", {sizes[pick(0, 3)]}};
+        }
         }
     }
 
@@ -86,6 +99,7 @@ private:
     std::mt19937_64 m_random;
     int m_width;
     int m_height;
+    bool m_withSets;
 };
 
 // Every cell's inside and its preview pixel show the cell's colour.
@@ -120,7 +134,6 @@ private:
     drawGrid(painted.console, painted.session);
     painted.session.state = f.session.state;
     painted.idlePass();
-    const int w = toInteger(s.width), h = toInteger(s.height);
     const auto compare = [&](int left, int top, int right, int bottom) -> ::testing::AssertionResult {
         for (int y = top; y <= bottom; ++y)
             for (int x = left; x <= right; ++x)
@@ -129,12 +142,14 @@ private:
                                                          << ", painted only " << painted.pixel(x, y);
         return ::testing::AssertionSuccess();
     };
-    if (auto grid = compare(20, 20, 22 + 5 * w, 22 + 5 * h); !grid)
+    // As far as the largest sprite's grid and preview reach, so that nothing is left of
+    // a larger sprite shown before.
+    if (auto grid = compare(20, 20, 22 + 5 * kMaxSpriteWidth, 22 + 5 * kMaxSpriteHeight); !grid)
         return grid;
-    return compare(235, 168, 236 + w, 169 + h);
+    return compare(235, 168, 236 + kMaxSpriteWidth, 169 + kMaxSpriteHeight);
 }
 
-TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells)
+void retraceRandomEdits(bool withSets)
 {
     struct Size {
         ScreenMode mode;
@@ -148,8 +163,8 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
         const Size& size = sizes[seed % std::size(sizes)];
         EditorFixture f;
         f.start(size.mode, static_cast<float>(size.width), static_cast<float>(size.height));
-        Generator generator(seed, size.width, size.height);
-        std::vector<CellRows> states{cellRows(f.session.sprite())};
+        Generator generator(seed, size.width, size.height, withSets);
+        std::vector<SpriteSet> states{f.session.set};
         std::size_t at = 0;
         std::ostringstream done;
         for (int step = 0; step < 60; ++step) {
@@ -164,7 +179,7 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
                 editPass(f.console, f.session);
                 ASSERT_TRUE(screenShowsTheCells(f));
             }
-            const CellRows now = cellRows(f.session.sprite());
+            const SpriteSet& now = f.session.set;
             switch (action.effect) {
             case Action::Effect::Undo: at = at > 0 ? at - 1 : 0; break;
             case Action::Effect::Redo: at = at + 1 < states.size() ? at + 1 : at; break;
@@ -187,19 +202,23 @@ TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells
         SCOPED_TRACE("seed " + std::to_string(seed) + " after " + done.str());
         f.idlePass();
         ASSERT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "after the last step";
-        const CellRows last = states.back();
+        const SpriteSet last = states.back();
         while (f.session.history.canUndo())
             f.pass(keys::kUndo);
         f.idlePass();
-        EXPECT_EQ(cellRows(f.session.sprite()), states.front());
+        EXPECT_EQ(f.session.set, states.front());
         EXPECT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "with everything undone";
         while (f.session.history.canRedo())
             f.pass(keys::kRedo);
         f.idlePass();
-        EXPECT_EQ(cellRows(f.session.sprite()), last);
+        EXPECT_EQ(f.session.set, last);
         EXPECT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "with everything redone";
     }
 }
+
+TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells) { retraceRandomEdits(false); }
+
+TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsAndChangesToTheSet) { retraceRandomEdits(true); }
 
 } // namespace
 } // namespace sprite::test
