@@ -2,6 +2,7 @@
 
 #include "console/message_quoting.h"
 #include "export/png_picture.h"
+#include "flow/key_docs.h"
 
 #include <getopt.h>
 
@@ -240,15 +241,8 @@ std::string usageText()
            "  --help             show the usage and exit\n"
            "  --version          show the name and version and exit\n"
            "\n"
-           "In the editor, beside the keys on its screen:\n"
-           "  left button        paint the cell under the pointer; drag to paint a line\n"
-           "  right button       take the colour of the cell under the pointer\n"
-           "  wheel              next / previous colour, as ] and [\n"
-           "  Ctrl+Z             undo the last paint, stroke or tool\n"
-           "  Ctrl+Y, Ctrl+Shift+Z  redo\n"
-           "  Ctrl+F             fill the cells of the cursor cell's colour that touch it\n"
-           "  Alt+H, Alt+V       mirror the sprite left to right, top to bottom\n"
-           "  Ctrl+arrow keys    move the sprite one cell, round the edges\n"
+           "In the editor, beside the keys on its screen:\n" +
+           keyListForHelp(KeyGroup::Added) +
            "\n"
            "Exit status: 0 on success; 2 for a wrong command line or a file that is not a\n"
            "sprite, with the reason on standard error; 1 when OUT cannot be written.\n";
