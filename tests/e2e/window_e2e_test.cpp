@@ -114,19 +114,6 @@ TEST(WindowE2e, WINE_FAULT_A16BitDisplayShowsTheSamePicture)
     EXPECT_TRUE(session.waitForFrame(320, 200, menuMismatch, "window_16bit_menu"));
 }
 
-// Times the program went to sleep and was woken, all its threads together.
-long wakeUps(pid_t pid)
-{
-    long total = 0;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                total += std::stol(line.substr(line.find(':') + 1));
-    }
-    return total;
-}
-
 // While nothing happens the program sleeps, at the menu and in the editor alike, and is
 // not woken at all until a key comes, which it then shows. The X server sends nothing to
 // an idle window, so whatever wakes the program would be its own timer. The count comes

@@ -163,6 +163,10 @@ std::filesystem::path programUnderTest();
 std::string windowsPathOf(const std::filesystem::path& path);
 
 // Polls condition every few milliseconds until it holds or timeout passes.
+// Times the process went to sleep and was woken, all its threads together, from Linux's
+// /proc; a program under Wine shows Wine's own threads there.
+long wakeUps(pid_t pid);
+
 bool pollUntil(const std::function<bool()>& condition, milliseconds timeout = kE2eTimeout);
 
 // Runs a program with arguments (looked up in PATH) and returns its exit status; its
