@@ -57,6 +57,16 @@ enum ScanCode : unsigned char {
     // A PC gives Ctrl+Shift+Z the code of Ctrl+Z; here it has the scan code of Z, as
     // Alt+Z would, so that the two can mean different things.
     CtrlShiftZ = 44,
+    // Likewise Ctrl+Shift+R and Ctrl+Shift+E, which a PC gives the codes of Ctrl+R and
+    // Ctrl+E, have the scan codes of R and E.
+    CtrlShiftR = 19,
+    CtrlShiftE = 18,
+    AltC = 46,
+    CtrlInsert = 146,
+    // A PC gives Shift+Insert and Shift+Delete the codes of Insert and Delete; here they
+    // have those codes with the high bit set, which no PC key gives.
+    ShiftInsert = 0x80 | Insert,
+    ShiftDelete = 0x80 | Delete,
 };
 
 enum CharCode : unsigned char {
@@ -70,6 +80,7 @@ enum CharCode : unsigned char {
     Tab = 9,
     LineFeed = 10,
     CtrlK = 11,
+    CtrlL = 12,
     Enter = 13,
     CtrlN = 14,
     CtrlP = 16,
@@ -118,6 +129,19 @@ inline const KeyString kNarrower = extended(AltLeft);
 inline const KeyString kTaller = extended(AltDown);
 inline const KeyString kShorter = extended(AltUp);
 inline const KeyString kPlay = character(CtrlP);
+
+// The keys of the mark and the shapes, and of copy and paste: strings that no plain key
+// gives.
+inline const KeyString kMark = character(CtrlB);
+inline const KeyString kLine = character(CtrlL);
+inline const KeyString kRectangle = character(CtrlR);
+inline const KeyString kFilledRectangle = extended(CtrlShiftR);
+inline const KeyString kEllipse = character(CtrlE);
+inline const KeyString kFilledEllipse = extended(CtrlShiftE);
+inline const KeyString kCopy = extended(CtrlInsert);
+inline const KeyString kCut = extended(ShiftDelete);
+inline const KeyString kPaste = extended(ShiftInsert);
+inline const KeyString kSwapColour = extended(AltC);
 
 } // namespace keys
 } // namespace sprite
