@@ -24,6 +24,9 @@ struct MouseEvent {
     Button button = Button::None;
     int xPx = 0;
     int yPx = 0;
+    // The modifier keys held when it happened.
+    bool shift = false;
+    bool ctrl = false;
 
     friend bool operator==(const MouseEvent&, const MouseEvent&) = default;
 };
