@@ -93,6 +93,12 @@ void useTool(Console& console, EditorSession& session, const std::vector<CellCha
 // and the next pass's clamps bring the cursor inside a smaller sprite.
 void makeCurrent(Console& console, EditorSession& session, std::size_t index)
 {
+    // The mark belongs to the sprite it was set on; a resize leaves it where it still
+    // lies inside.
+    const Sprite& next = session.set[index].sprite;
+    if (index != session.current ||
+        (session.mark && (session.mark->x > toInteger(next.width) || session.mark->y > toInteger(next.height))))
+        session.mark.reset();
     session.current = index;
     drawWholeSprite(console, session);
 }
@@ -206,6 +212,15 @@ void rename(Console& console, EditorSession& session)
     replaceCurrent(console, session, NamedSprite{name, session.sprite()});
 }
 
+void setMark(EditorSession& session)
+{
+    const CellSpot cursor{toInteger(session.state.cursorCellX), toInteger(session.state.cursorCellY)};
+    if (session.mark == cursor)
+        session.mark.reset();
+    else
+        session.mark = cursor;
+}
+
 void togglePlay(Console& console, EditorSession& session)
 {
     if (session.playing) {
@@ -293,6 +308,7 @@ PassResult carryOut(Console& console, EditorSession& session, EditorCommand comm
     case C::Taller: resizeCurrent(console, session, 0, 1); break;
     case C::Shorter: resizeCurrent(console, session, 0, -1); break;
     case C::Play: togglePlay(console, session); break;
+    case C::Mark: setMark(session); break;
     default: useTool(console, session, toolChanges(session, command)); break;
     }
     return PassResult::Next;

@@ -66,6 +66,10 @@ const std::vector<KeyTableLine>& editorKeyTable()
         {"Ctrl+P",
          "play the set in the preview, 8 sprites a second, while editing goes on; Ctrl+P again stops",
          {{kPlay, C::Play}}},
+        {"Ctrl+B",
+         "set the mark at the cursor's cell, the second corner of the shapes and of a copy; on another cell it "
+         "moves there, on the marked cell it goes",
+         {{kMark, C::Mark}}},
     };
     return table;
 }

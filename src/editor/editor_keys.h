@@ -43,6 +43,7 @@ enum class EditorCommand {
     Taller,
     Shorter,
     Play,
+    Mark,
 };
 
 struct KeyBinding {

@@ -18,6 +18,7 @@ constexpr int kGridGrey = 8;
 constexpr int kFrameGrey = 7;
 constexpr int kCursorWhite = 15;
 constexpr int kBlack = 0;
+constexpr int kMarkYellow = 14;
 
 constexpr int kHelpRow = 22;
 constexpr std::string_view kPromptBlank = "                                       ";
@@ -68,6 +69,38 @@ bool placeTextShown(const EditorSession& session)
     return session.set.size() > 1 || session.spriteName() != kFirstSpriteName;
 }
 
+// The outline of the cells from one corner to the other, on their outer grid lines.
+void drawCellsOutline(Console& console, CellSpot a, CellSpot b, int colour)
+{
+    const float left = kFirstCellLeft + kCellPitchPx * static_cast<float>(std::min(a.x, b.x) - 1);
+    const float top = kFirstCellTop + kCellPitchPx * static_cast<float>(std::min(a.y, b.y) - 1);
+    const float right = kFirstCellRight + kCellPitchPx * static_cast<float>(std::max(a.x, b.x) - 1);
+    const float bottom = kFirstCellBottom + kCellPitchPx * static_cast<float>(std::max(a.y, b.y) - 1);
+    console.drawBox(left, top, right, bottom, colour);
+}
+
+// The mark's cell in yellow and the box between it and the cursor in light grey; what
+// showed before goes back to grid grey, which is what a cell's lines show once the
+// cursor has left it.
+void drawMark(Console& console, EditorSession& session)
+{
+    std::optional<MarkShown> wanted;
+    if (session.mark)
+        wanted = MarkShown{*session.mark, {toInteger(session.state.cursorCellX), toInteger(session.state.cursorCellY)}};
+    const auto& shown = session.view.mark;
+    if (shown && wanted != shown) {
+        drawCellsOutline(console, shown->mark, shown->cursor, kGridGrey);
+        drawCellsOutline(console, shown->mark, shown->mark, kGridGrey);
+    }
+    // Drawn on every pass, over whatever a tool or an undo drew across its lines: the
+    // same pixels again cost an idle editor nothing.
+    if (wanted) {
+        drawCellsOutline(console, wanted->mark, wanted->cursor, kFrameGrey);
+        drawCellsOutline(console, wanted->mark, wanted->mark, kMarkYellow);
+    }
+    session.view.mark = wanted;
+}
+
 // The outline of the box of the cell under the cursor.
 void drawCellBox(Console& console, const EditorState& state, int colour)
 {
@@ -104,7 +137,7 @@ void drawGrid(Console& console, EditorSession& session)
         console.drawLine(kGridLeft, kGridTop + i, kGridLeft + pitch * w, kGridTop + i, kGridGrey);
 }
 
-void drawPassElements(Console& console, const EditorSession& session)
+void drawPassElements(Console& console, EditorSession& session)
 {
     const EditorState& s = session.state;
 
@@ -118,6 +151,7 @@ void drawPassElements(Console& console, const EditorSession& session)
     console.printText(",");
     console.printNumber(s.cursorCellY, true);
 
+    drawMark(console, session);
     drawCellBox(console, s, kCursorWhite);
     // The left-out colour is the text colour, white while the editor runs.
     console.drawCircle(kStripLeft + s.currentColour, kMarkerY, 0);
@@ -162,6 +196,7 @@ void drawWholeSprite(Console& console, EditorSession& session)
 {
     const GridSize shown = session.view.grid;
     console.fillBox(kGridLeft, kGridTop, gridRight(shown), gridBottom(shown), kBlack);
+    session.view.mark.reset();
     drawGrid(console, session);
     const Sprite& sprite = session.sprite();
     for (int y = 1; y <= toInteger(sprite.height); ++y)

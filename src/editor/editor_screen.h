@@ -35,8 +35,9 @@ void drawPlaceAndName(Console& console, EditorSession& session);
 // blanks it.
 inline constexpr int kPromptRow = 18;
 
-// The status line, cursor box, palette marker and colour swatch, in that order.
-void drawPassElements(Console& console, const EditorSession& session);
+// The status line, cursor box, palette marker and colour swatch, in that order; before
+// the cursor box, the mark and its box where they changed.
+void drawPassElements(Console& console, EditorSession& session);
 
 // The marker pixel above the current colour set back to black.
 void eraseMarker(Console& console, const EditorState& state);

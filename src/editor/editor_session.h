@@ -66,6 +66,9 @@ public:
     EditHistory history;
     std::optional<Stroke> stroke;
     std::optional<Playing> playing;
+    // The second corner of the shapes and of a copy, the cursor being the first: a cell
+    // of the current sprite, gone when another one becomes current.
+    std::optional<CellSpot> mark;
     EditorView view;
 
 private:
