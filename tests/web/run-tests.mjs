@@ -1,7 +1,8 @@
 // The web page in Debian's Chromium, headless: the golden screens on the canvas pixel for
 // pixel, a sprite painted with keys and the mouse whose download has the Linux build's
 // bytes, opening a file through the picker and a picture dropped on the page, the save
-// folder kept across a reload, and a tab closed with unsaved changes.
+// folder kept across a reload, a tab closed with unsaved changes, and the keys that the
+// page keeps from the browser.
 // `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
 import puppeteer from 'puppeteer-core';
 import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
@@ -274,6 +275,55 @@ test('closing the tab with unsaved changes asks, and leaves a recovery file the 
   check(Buffer.from(bytes).equals(paintedBytes), 'the recovery file does not hold the sprite');
   await next.close();
   server.close();
+});
+
+// The keys of a set of sprites, which a browser has uses of its own for: scrolling,
+// the history, a bookmark, printing. Each keydown reaches the program with its modifiers
+// (Ctrl 1, Alt 2, the left Alt key alone 8) and does nothing else in the page.
+const setKeys = [
+  [[], 'PageDown', 0], [[], 'PageUp', 0], [['Alt'], 'PageDown', 2 | 8], [['Alt'], 'PageUp', 2 | 8],
+  [[], 'Insert', 0], [['Control'], 'KeyD', 1], [['Control'], 'Delete', 1], [[], 'F2', 0],
+  [['Alt'], 'ArrowRight', 2 | 8], [['Alt'], 'ArrowLeft', 2 | 8], [['Alt'], 'ArrowDown', 2 | 8],
+  [['Alt'], 'ArrowUp', 2 | 8], [['Control'], 'KeyP', 1],
+];
+
+test('the keys of a set of sprites reach the program and nothing else in the page', async (browser) => {
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  // A page behind this one, for the history keys to go back to.
+  await page.evaluate(() => history.pushState({}, '', '#set-keys'));
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (event) => {
+      if (!['Alt', 'Control'].includes(event.key))
+        keysSeen.push({code: event.code, prevented: event.defaultPrevented});
+    });
+    window.keysPushed = [];
+    const push = spriteDevice.push;
+    spriteDevice.push = (event) => {
+      if (event.code) keysPushed.push({code: event.code, modifiers: event.modifiers});
+      push(event);
+    };
+  });
+  // At the mode menu, which takes none of these keys.
+  for (const [modifiers, code] of setKeys) {
+    for (const modifier of modifiers) await page.keyboard.down(modifier);
+    await page.keyboard.press(code);
+    for (const modifier of modifiers) await page.keyboard.up(modifier);
+  }
+  await programWaits(page);
+  const state = await page.evaluate(() =>
+    ({seen: keysSeen, pushed: keysPushed, hash: location.hash, scrolled: window.scrollY + window.scrollX}));
+  await page.close();
+  server.close();
+  const name = ([modifiers, code]) => [...modifiers, code].join('+');
+  const expected = setKeys.map(([, code, modifiers]) => ({code, modifiers}));
+  check(JSON.stringify(state.pushed) === JSON.stringify(expected),
+        `the program got ${JSON.stringify(state.pushed)}`);
+  const kept = setKeys.filter((key, i) => !(state.seen[i] && state.seen[i].prevented));
+  check(state.seen.length === setKeys.length && kept.length === 0,
+        `the page left ${kept.map(name).join(', ')} to the browser (${JSON.stringify(state.seen)})`);
+  check(state.hash === '#set-keys' && state.scrolled === 0, `the page went to "${state.hash}", scrolled ${state.scrolled}`);
 });
 
 const browser = await puppeteer.launch({

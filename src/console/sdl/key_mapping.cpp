@@ -8,41 +8,49 @@
 namespace sprite {
 namespace {
 
-// A key without a character: its PC scan code alone and with Ctrl.
+// A key without a character: its PC scan code alone, with Ctrl and with the left Alt key.
 struct ScanKey {
+    SDL_Scancode scancode;
+    unsigned char plain;
+    unsigned char withCtrl;
+    unsigned char withAlt;
+};
+
+constexpr std::array<ScanKey, 22> kScanKeys{{
+    {SDL_SCANCODE_UP, keys::Up, keys::CtrlUp, keys::AltUp},
+    {SDL_SCANCODE_DOWN, keys::Down, keys::CtrlDown, keys::AltDown},
+    {SDL_SCANCODE_LEFT, keys::Left, keys::CtrlLeft, keys::AltLeft},
+    {SDL_SCANCODE_RIGHT, keys::Right, keys::CtrlRight, keys::AltRight},
+    {SDL_SCANCODE_HOME, keys::Home, 119, 151},
+    {SDL_SCANCODE_END, keys::End, keys::CtrlEnd, 159},
+    {SDL_SCANCODE_PAGEUP, keys::PageUp, 132, keys::AltPageUp},
+    {SDL_SCANCODE_PAGEDOWN, keys::PageDown, 118, keys::AltPageDown},
+    {SDL_SCANCODE_INSERT, keys::Insert, 146, 162},
+    {SDL_SCANCODE_DELETE, keys::Delete, keys::CtrlDelete, 163},
+    {SDL_SCANCODE_F1, keys::F1, 94, 104},
+    {SDL_SCANCODE_F2, keys::F2, 95, 105},
+    {SDL_SCANCODE_F3, keys::F3, 96, 106},
+    {SDL_SCANCODE_F4, keys::F4, 97, 107},
+    {SDL_SCANCODE_F5, keys::F5, 98, 108},
+    {SDL_SCANCODE_F6, keys::F6, 99, 109},
+    {SDL_SCANCODE_F7, keys::F7, 100, 110},
+    {SDL_SCANCODE_F8, keys::F8, 101, 111},
+    {SDL_SCANCODE_F9, keys::F9, 102, 112},
+    {SDL_SCANCODE_F10, keys::F10, 103, 113},
+    {SDL_SCANCODE_F11, keys::F11, 137, 139},
+    {SDL_SCANCODE_F12, keys::F12, 138, 140},
+}};
+
+// The keypad without NumLock works as the cursor block; with NumLock its keys type
+// digits, which arrive as text. It has no Alt codes: a PC takes Alt with the keypad's
+// digits for typing a character by its number, so Alt leaves these keys as they are.
+struct KeypadKey {
     SDL_Scancode scancode;
     unsigned char plain;
     unsigned char withCtrl;
 };
 
-constexpr std::array<ScanKey, 22> kScanKeys{{
-    {SDL_SCANCODE_UP, keys::Up, keys::CtrlUp},
-    {SDL_SCANCODE_DOWN, keys::Down, keys::CtrlDown},
-    {SDL_SCANCODE_LEFT, keys::Left, keys::CtrlLeft},
-    {SDL_SCANCODE_RIGHT, keys::Right, keys::CtrlRight},
-    {SDL_SCANCODE_HOME, keys::Home, 119},
-    {SDL_SCANCODE_END, keys::End, keys::CtrlEnd},
-    {SDL_SCANCODE_PAGEUP, keys::PageUp, 132},
-    {SDL_SCANCODE_PAGEDOWN, keys::PageDown, 118},
-    {SDL_SCANCODE_INSERT, keys::Insert, 146},
-    {SDL_SCANCODE_DELETE, keys::Delete, 147},
-    {SDL_SCANCODE_F1, keys::F1, 94},
-    {SDL_SCANCODE_F2, keys::F2, 95},
-    {SDL_SCANCODE_F3, keys::F3, 96},
-    {SDL_SCANCODE_F4, keys::F4, 97},
-    {SDL_SCANCODE_F5, keys::F5, 98},
-    {SDL_SCANCODE_F6, keys::F6, 99},
-    {SDL_SCANCODE_F7, keys::F7, 100},
-    {SDL_SCANCODE_F8, keys::F8, 101},
-    {SDL_SCANCODE_F9, keys::F9, 102},
-    {SDL_SCANCODE_F10, keys::F10, 103},
-    {SDL_SCANCODE_F11, keys::F11, 137},
-    {SDL_SCANCODE_F12, keys::F12, 138},
-}};
-
-// The keypad without NumLock works as the cursor block; with NumLock its keys type
-// digits, which arrive as text.
-constexpr std::array<ScanKey, 11> kKeypadKeys{{
+constexpr std::array<KeypadKey, 11> kKeypadKeys{{
     {SDL_SCANCODE_KP_8, keys::Up, keys::CtrlUp},
     {SDL_SCANCODE_KP_2, keys::Down, keys::CtrlDown},
     {SDL_SCANCODE_KP_4, keys::Left, keys::CtrlLeft},
@@ -52,7 +60,7 @@ constexpr std::array<ScanKey, 11> kKeypadKeys{{
     {SDL_SCANCODE_KP_9, keys::PageUp, 132},
     {SDL_SCANCODE_KP_3, keys::PageDown, 118},
     {SDL_SCANCODE_KP_0, keys::Insert, 146},
-    {SDL_SCANCODE_KP_PERIOD, keys::Delete, 147},
+    {SDL_SCANCODE_KP_PERIOD, keys::Delete, keys::CtrlDelete},
     {SDL_SCANCODE_KP_5, keys::Centre, 143},
 }};
 
@@ -103,11 +111,14 @@ std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keyco
 {
     const bool alt = (mod & KMOD_ALT) != 0;
     const bool ctrl = (mod & KMOD_CTRL) != 0 && !alt;
+    // The left Alt key, but not AltGr (the right Alt key, or the mode key, or either
+    // reported together with Ctrl), which types characters on many layouts.
+    const bool leftAltAlone = (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_CTRL | KMOD_MODE)) == 0;
 
     if (const ScanKey* key = find(kScanKeys, scancode)) {
-        return MappedKeyDown{keys::extended(ctrl ? key->withCtrl : key->plain)};
+        return MappedKeyDown{keys::extended(leftAltAlone ? key->withAlt : ctrl ? key->withCtrl : key->plain)};
     }
-    if (const ScanKey* key = find(kKeypadKeys, scancode)) {
+    if (const KeypadKey* key = find(kKeypadKeys, scancode)) {
         // Shift with NumLock gives the cursor functions, as on a PC.
         const bool digits = ((mod & KMOD_NUM) != 0) != ((mod & KMOD_SHIFT) != 0);
         if (digits) {
@@ -118,7 +129,6 @@ std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keyco
     if (const CharKey* key = find(kCharKeys, scancode)) {
         return MappedKeyDown{keys::character(ctrl ? key->withCtrl : key->plain)};
     }
-    const bool leftAltAlone = (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_CTRL | KMOD_MODE)) == 0;
     if (leftAltAlone) {
         if (keycode == SDLK_h)
             return MappedKeyDown{keys::extended(keys::AltH), false, true};

@@ -27,9 +27,13 @@ struct MappedKeyDown {
 // and the keypad without NumLock, Enter, Esc, Backspace, Tab, and the Ctrl combinations
 // (SDL sends no text while Ctrl is held). Keys that produce text give nothing here, since
 // their characters come through mapTextInput. Ctrl together with Alt builds no control
-// code, because some hosts report AltGr as Ctrl+Alt. The left Alt key with H or V gives
-// the PC's Alt+letter codes (character 0, then the letter's scan code); AltGr and the
-// right Alt key give nothing here, so that their characters still arrive as text.
+// code, because some hosts report AltGr as Ctrl+Alt. The left Alt key with an arrow, a
+// key of the cursor block or a function key gives the PC's Alt code of that key (Alt+Right
+// is character 0, then 157), and with H or V the PC's Alt+letter codes (character 0, then
+// the letter's scan code). AltGr and the right Alt key count as no Alt: the arrows give
+// their plain codes, and H and V nothing here, so that their characters still arrive as
+// text. The keypad's cursor keys ignore Alt, which a PC keeps for typing a character by
+// its number.
 // Ctrl+Shift+Z, which a PC cannot tell from Ctrl+Z, gives character 0 and the scan code
 // of Z, a string of its own.
 std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod);

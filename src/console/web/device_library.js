@@ -57,8 +57,12 @@ mergeInto(LibraryManager.library, {
       device.canvas.dataset.scale = String(scale);
     },
 
-    // Keys that the program may take do nothing else in the page (no scrolling, no
-    // focus moves, no browser shortcuts); F11 stays the browser's full screen.
+    // Keys that the program may take do nothing else in the page: no scrolling (the
+    // arrows, PgUp, PgDn, Space), no focus moves (Tab), no browser shortcuts (Alt+Left and
+    // Alt+Right in the history, Ctrl+D for a bookmark, Ctrl+P to print). F11 stays the
+    // browser's full screen, and Cmd its shortcuts. A browser keeps a few keys for itself
+    // before the page sees them (Ctrl+W, Ctrl+T, Ctrl+N, Ctrl+Tab, Ctrl+PgUp, Ctrl+PgDn in
+    // Chromium), none of which the program takes.
     keyDown: function(event) {
       if (event.metaKey || event.code === 'F11') return;
       var device = spriteDevice;

@@ -14,33 +14,46 @@ struct NamedKey {
     unsigned char withCtrl;
 };
 
-// Keys without a character: their PC scan codes. The keypad's keys type digits with
-// NumLock, which arrive as characters; without it they work as the cursor block.
-constexpr std::array<NamedKey, 33> kScanKeys{{
-    {"ArrowUp", keys::Up, 141},
-    {"ArrowDown", keys::Down, 145},
-    {"ArrowLeft", keys::Left, keys::CtrlLeft},
-    {"ArrowRight", keys::Right, keys::CtrlRight},
-    {"Home", keys::Home, 119},
-    {"End", keys::End, keys::CtrlEnd},
-    {"PageUp", keys::PageUp, 132},
-    {"PageDown", keys::PageDown, 118},
-    {"Insert", keys::Insert, 146},
-    {"Delete", keys::Delete, 147},
-    {"F1", keys::F1, 94},
-    {"F2", keys::F2, 95},
-    {"F3", keys::F3, 96},
-    {"F4", keys::F4, 97},
-    {"F5", keys::F5, 98},
-    {"F6", keys::F6, 99},
-    {"F7", keys::F7, 100},
-    {"F8", keys::F8, 101},
-    {"F9", keys::F9, 102},
-    {"F10", keys::F10, 103},
-    {"F11", keys::F11, 137},
-    {"F12", keys::F12, 138},
-    {"Numpad8", keys::Up, 141},
-    {"Numpad2", keys::Down, 145},
+// A key without a character by its physical name: its PC scan code alone, with Ctrl and
+// with the left Alt key.
+struct ScanKey {
+    std::string_view code;
+    unsigned char plain;
+    unsigned char withCtrl;
+    unsigned char withAlt;
+};
+
+constexpr std::array<ScanKey, 22> kScanKeys{{
+    {"ArrowUp", keys::Up, keys::CtrlUp, keys::AltUp},
+    {"ArrowDown", keys::Down, keys::CtrlDown, keys::AltDown},
+    {"ArrowLeft", keys::Left, keys::CtrlLeft, keys::AltLeft},
+    {"ArrowRight", keys::Right, keys::CtrlRight, keys::AltRight},
+    {"Home", keys::Home, 119, 151},
+    {"End", keys::End, keys::CtrlEnd, 159},
+    {"PageUp", keys::PageUp, 132, keys::AltPageUp},
+    {"PageDown", keys::PageDown, 118, keys::AltPageDown},
+    {"Insert", keys::Insert, 146, 162},
+    {"Delete", keys::Delete, keys::CtrlDelete, 163},
+    {"F1", keys::F1, 94, 104},
+    {"F2", keys::F2, 95, 105},
+    {"F3", keys::F3, 96, 106},
+    {"F4", keys::F4, 97, 107},
+    {"F5", keys::F5, 98, 108},
+    {"F6", keys::F6, 99, 109},
+    {"F7", keys::F7, 100, 110},
+    {"F8", keys::F8, 101, 111},
+    {"F9", keys::F9, 102, 112},
+    {"F10", keys::F10, 103, 113},
+    {"F11", keys::F11, 137, 139},
+    {"F12", keys::F12, 138, 140},
+}};
+
+// The keypad's keys type digits with NumLock, which arrive as characters; without it they
+// work as the cursor block. Alt leaves them alone, since a PC keeps Alt with the keypad
+// for typing a character by its number.
+constexpr std::array<NamedKey, 11> kKeypadKeys{{
+    {"Numpad8", keys::Up, keys::CtrlUp},
+    {"Numpad2", keys::Down, keys::CtrlDown},
     {"Numpad4", keys::Left, keys::CtrlLeft},
     {"Numpad6", keys::Right, keys::CtrlRight},
     {"Numpad7", keys::Home, 119},
@@ -48,7 +61,7 @@ constexpr std::array<NamedKey, 33> kScanKeys{{
     {"Numpad9", keys::PageUp, 132},
     {"Numpad3", keys::PageDown, 118},
     {"Numpad0", keys::Insert, 146},
-    {"NumpadDecimal", keys::Delete, 147},
+    {"NumpadDecimal", keys::Delete, keys::CtrlDelete},
     {"Numpad5", keys::Centre, 143},
 }};
 
@@ -62,9 +75,9 @@ constexpr std::array<NamedKey, 5> kCharKeys{{
 }};
 
 template <typename Table>
-const NamedKey* find(const Table& table, std::string_view code)
+const typename Table::value_type* find(const Table& table, std::string_view code)
 {
-    for (const NamedKey& entry : table) {
+    for (const auto& entry : table) {
         if (entry.code == code) {
             return &entry;
         }
@@ -95,10 +108,12 @@ std::optional<KeyString> mapBrowserKey(const BrowserKey& key)
 {
     const bool ctrl = key.ctrl && !key.alt;
 
+    if (const ScanKey* scan = find(kScanKeys, key.code)) {
+        return keys::extended(key.leftAltAlone ? scan->withAlt : ctrl ? scan->withCtrl : scan->plain);
+    }
     // A keypad key that types a digit is a character; one that does not is a cursor key.
-    const bool keypadCharacter = key.code.starts_with("Numpad") && key.character != 0;
-    if (const NamedKey* named = find(kScanKeys, key.code); named && !keypadCharacter) {
-        return keys::extended(ctrl ? named->withCtrl : named->plain);
+    if (const NamedKey* keypad = find(kKeypadKeys, key.code); keypad && key.character == 0) {
+        return keys::extended(ctrl ? keypad->withCtrl : keypad->plain);
     }
     if (const NamedKey* named = find(kCharKeys, key.code)) {
         return keys::character(ctrl ? named->withCtrl : named->plain);

@@ -65,7 +65,6 @@ TEST(KeyMapping, KeyDownGivesCodesOnlyForKeysWithoutText)
         {"Home", SDL_SCANCODE_HOME, SDLK_HOME, 0, ext(71)},
         {"End", SDL_SCANCODE_END, SDLK_END, 0, ext(79)},
         {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, ext(73)},
-        {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, ext(81)},
         {"Ins", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, ext(82)},
         {"Del", SDL_SCANCODE_DELETE, SDLK_DELETE, 0, ext(83)},
         {"F1", SDL_SCANCODE_F1, SDLK_F1, 0, ext(59)},
@@ -73,7 +72,6 @@ TEST(KeyMapping, KeyDownGivesCodesOnlyForKeysWithoutText)
         {"F11", SDL_SCANCODE_F11, SDLK_F11, 0, ext(133)},
         {"F12", SDL_SCANCODE_F12, SDLK_F12, 0, ext(134)},
         {"Shift+Up is Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_LSHIFT, ext(72)},
-        {"Alt+Left is Left", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LALT, ext(75)},
         {"NumLock leaves the cursor block alone", SDL_SCANCODE_LEFT, SDLK_LEFT, num, ext(75)},
 
         // The keypad: the cursor functions without NumLock, text with it.
@@ -159,6 +157,38 @@ TEST(KeyMapping, KeyDownGivesCodesOnlyForKeysWithoutText)
         {"AltGr+V reported as both Alts", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_RALT, kNothing},
         {"AltGr+H reported as the mode key", SDL_SCANCODE_H, SDLK_h, KMOD_LALT | KMOD_MODE, kNothing},
         {"Ctrl+Alt+H gives nothing", SDL_SCANCODE_H, SDLK_h, ctrl | KMOD_LALT, kNothing},
+
+        // The keys of a set of sprites (PgUp, PgDn and Ins are above).
+        {"F2", SDL_SCANCODE_F2, SDLK_F2, 0, ext(60)},
+        {"Ctrl+D", SDL_SCANCODE_D, SDLK_d, ctrl, chr(4)},
+        {"Ctrl+P", SDL_SCANCODE_P, SDLK_p, KMOD_RCTRL, chr(16)},
+        {"Ctrl+Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, ctrl, ext(147)},
+        {"Alt+PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_LALT, ext(161)},
+        {"Alt+PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_LALT, ext(153)},
+        {"Alt+Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LALT, ext(157)},
+        {"Alt+Left", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LALT, ext(155)},
+        {"Alt+Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LALT, ext(160)},
+        {"Alt+Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, ext(152)},
+
+        // The left Alt key gives the PC's Alt codes to the rest of the cursor block and the
+        // function keys too; AltGr and the keypad leave a key as it is without Alt.
+        {"Alt+Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LALT, ext(151)},
+        {"Alt+End", SDL_SCANCODE_END, SDLK_END, KMOD_LALT, ext(159)},
+        {"Alt+Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, KMOD_LALT, ext(162)},
+        {"Alt+Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LALT, ext(163)},
+        {"Alt+F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_LALT, ext(104)},
+        {"Alt+F2", SDL_SCANCODE_F2, SDLK_F2, KMOD_LALT, ext(105)},
+        {"Alt+F10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LALT, ext(113)},
+        {"Alt+F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_LALT, ext(140)},
+        {"Alt+Shift+Right is Alt+Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_LALT | KMOD_LSHIFT, ext(157)},
+        {"Alt with NumLock on", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT | num, ext(152)},
+        {"the right Alt with Right is Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_RALT, ext(77)},
+        {"AltGr+PgDn reported as both Alts is PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_LALT | KMOD_RALT,
+         ext(81)},
+        {"AltGr+Left reported as the mode key is Left", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LALT | KMOD_MODE, ext(75)},
+        {"Alt+keypad 4 is Left", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_LALT, ext(75, true)},
+        {"Alt+keypad 3 is PgDn", SDL_SCANCODE_KP_3, SDLK_KP_3, KMOD_LALT, ext(81, true)},
+        {"Alt+keypad 4 with NumLock types its digit", SDL_SCANCODE_KP_4, SDLK_KP_4, KMOD_LALT | num, kNothing},
     };
     for (const KeyDownCase& c : cases) {
         const auto actual = mapKeyDown(c.scancode, c.keycode, c.mod);

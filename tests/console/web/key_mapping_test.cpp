@@ -115,6 +115,33 @@ TEST(BrowserKeyMapping, GivesTheWindowsCodesForTheSamePress)
         {"a character outside code page 437", SDL_SCANCODE_E, SDLK_e, 0, "\xE2\x82\xAC", "KeyE", U'\u20AC', false,
          false},
         {"Shift alone", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, shift, "", "ShiftLeft", 0, false, false},
+
+        // The keys of a set of sprites, and Alt with the other keys without a character.
+        {"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, 0, "", "PageDown", 0, false, false},
+        {"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, 0, "", "PageUp", 0, false, false},
+        {"Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, 0, "", "Insert", 0, false, false},
+        {"F2", SDL_SCANCODE_F2, SDLK_F2, 0, "", "F2", 0, false, false},
+        {"Ctrl+d", SDL_SCANCODE_D, SDLK_d, ctrl, "", "KeyD", U'd', true, false},
+        {"Ctrl+p", SDL_SCANCODE_P, SDLK_p, ctrl, "", "KeyP", U'p', true, false},
+        {"Ctrl+Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, ctrl, "", "Delete", 0, true, false},
+        {"left Alt+PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, alt, "", "PageDown", 0, false, true, false, true},
+        {"left Alt+PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, alt, "", "PageUp", 0, false, true, false, true},
+        {"left Alt+Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, alt, "", "ArrowRight", 0, false, true, false, true},
+        {"left Alt+Left", SDL_SCANCODE_LEFT, SDLK_LEFT, alt, "", "ArrowLeft", 0, false, true, false, true},
+        {"left Alt+Down", SDL_SCANCODE_DOWN, SDLK_DOWN, alt, "", "ArrowDown", 0, false, true, false, true},
+        {"left Alt+Up", SDL_SCANCODE_UP, SDLK_UP, alt, "", "ArrowUp", 0, false, true, false, true},
+        {"left Alt+Shift+Up", SDL_SCANCODE_UP, SDLK_UP, alt | shift, "", "ArrowUp", 0, false, true, true, true},
+        {"left Alt+Home", SDL_SCANCODE_HOME, SDLK_HOME, alt, "", "Home", 0, false, true, false, true},
+        {"left Alt+Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, alt, "", "Delete", 0, false, true, false, true},
+        {"left Alt+F2", SDL_SCANCODE_F2, SDLK_F2, alt, "", "F2", 0, false, true, false, true},
+        {"left Alt+F12", SDL_SCANCODE_F12, SDLK_F12, alt, "", "F12", 0, false, true, false, true},
+        {"the right Alt with Right", SDL_SCANCODE_RIGHT, SDLK_RIGHT, KMOD_RALT, "", "ArrowRight", 0, false, true},
+        {"AltGr+Left reported as Ctrl+Alt", SDL_SCANCODE_LEFT, SDLK_LEFT, ctrl | KMOD_RALT, "", "ArrowLeft", 0, true,
+         true},
+        {"left Alt+keypad 4 without NumLock", SDL_SCANCODE_KP_4, SDLK_KP_4, alt, "", "Numpad4", 0, false, true, false,
+         true},
+        {"left Alt+keypad 9 without NumLock", SDL_SCANCODE_KP_9, SDLK_KP_9, alt, "", "Numpad9", 0, false, true, false,
+         true},
     };
     for (const SamePress& c : cases) {
         const auto window = windowKeys(c.scancode, c.keycode, c.mod, c.text);
