@@ -63,6 +63,10 @@ enum ScanCode : unsigned char {
     CtrlShiftE = 18,
     AltC = 46,
     CtrlInsert = 146,
+    // Ctrl with the keypad's minus and plus; Ctrl with the minus, equal and plus
+    // characters of the main keys give them too.
+    CtrlKeypadMinus = 142,
+    CtrlKeypadPlus = 144,
     // A PC gives Shift+Insert and Shift+Delete the codes of Insert and Delete; here they
     // have those codes with the high bit set, which no PC key gives.
     ShiftInsert = 0x80 | Insert,
@@ -142,6 +146,10 @@ inline const KeyString kCopy = extended(CtrlInsert);
 inline const KeyString kCut = extended(ShiftDelete);
 inline const KeyString kPaste = extended(ShiftInsert);
 inline const KeyString kSwapColour = extended(AltC);
+
+// Zoom of the grid: the cells larger or smaller.
+inline const KeyString kZoomIn = extended(CtrlKeypadPlus);
+inline const KeyString kZoomOut = extended(CtrlKeypadMinus);
 
 } // namespace keys
 } // namespace sprite
