@@ -204,7 +204,7 @@ TEST(ExportReader, RefusesWithTheLineAndWhatIsWrong)
          {7, "not a text file: it holds the byte 0x1B"}},
         {"larger than any sprite file",
          kSaved + std::string(kMaxSpriteFileBytes, '\n'),
-         {0, "larger than 64 KiB, which no sprite file is"}},
+         {0, "larger than 4 MiB, which no sprite file is"}},
     };
     for (const RefusalCase& c : cases) {
         const SpriteFileResult result = readExportedFile(c.bytes);
@@ -221,8 +221,8 @@ TEST(ExportReader, TheMessageNamesTheFileAndTheLine)
 {
     EXPECT_EQ(describeRefusal("sword.bas", {3, "the DATA hold 5 values; a 3 x 2 sprite needs 6"}),
               "sword.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6");
-    EXPECT_EQ(describeRefusal("huge.bas", {0, "larger than 64 KiB, which no sprite file is"}),
-              "huge.bas: larger than 64 KiB, which no sprite file is");
+    EXPECT_EQ(describeRefusal("huge.bas", {0, "larger than 4 MiB, which no sprite file is"}),
+              "huge.bas: larger than 4 MiB, which no sprite file is");
 }
 
 TEST(ExportReader, MinusZeroIsReadAsZero)
