@@ -144,11 +144,11 @@ std::string nextFreeName(std::string_view base, const SpriteSet& set, bool baseI
     if (baseItselfMayBeFree && formRefusal(base).empty() && !taken.contains(lowerCased(base)))
         return std::string(base);
 
-    NumberedName from = numbered(base);
-    // A stem that could not begin a name numbers the first sprite's name instead, so
-    // that what comes back is always a name a sprite can have.
+    const NumberedName from = numbered(base);
+    // A stem that could not begin a name gives way to the first sprite's name, so that
+    // what comes back is always a name a sprite can have.
     if (!formRefusal(std::string(from.stem.substr(0, kMaxSpriteNameLength - 1)) + "2").empty())
-        from = {kFirstSpriteName, 1};
+        return nextFreeName(kFirstSpriteName, set, baseItselfMayBeFree);
     // The set holds set.size() names, so at most that many numbers are taken.
     for (std::uint64_t number = from.number + 1;; ++number) {
         const std::string digits = std::to_string(number);

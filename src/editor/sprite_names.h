@@ -29,7 +29,7 @@ std::string nameRefusal(std::string_view name, const SpriteSet& set, std::size_t
 // trailing digits taken as its number (none counts as 1) and the next number that is
 // free ("walk" -> "walk2", "walk2" -> "walk3"). The base is shortened where the number
 // would make the name longer than kMaxSpriteNameLength. A base that no name can be made
-// of by numbering it (such as "2") is numbered as "pic" is.
+// of by numbering it (such as "2") gives way to "pic", and the same rules.
 std::string nextFreeName(std::string_view base, const SpriteSet& set, bool baseItselfMayBeFree = false);
 
 // The name of a sprite made from a picture file, from the file's name: its letters and

@@ -98,10 +98,11 @@ TEST(SpriteNames, TheNextFreeNameCountsOnFromTheBasesNumber)
         {a39 + "2", {a40, a39 + "2"}, false, a39 + "3"},
         {a39 + "9", {a39 + "9"}, false, a38 + "10"},
         {"a" + std::string(20, '1'), {}, false, "a" + std::string(20, '1') + "2"},
-        // A base that no name can be numbered from gives the first sprite's name, numbered.
+        // A base that no name can be numbered from gives way to the first sprite's name.
         {"2", {}, false, "pic2"},
+        {"fnord", {}, true, "pic"},
+        {"fnord", {"pic"}, true, "pic2"},
         {"print", {}, true, "print2"},
-        {"fnord", {}, true, "pic2"},
     };
     for (const auto& c : cases) {
         const SpriteSet set = setNamed(c.set);
