@@ -1,9 +1,11 @@
 #include "export/export_reader.h"
 
 #include "console/message_quoting.h"
+#include "editor/sprite_names.h"
 
 #include <cctype>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace sprite {
@@ -122,30 +124,59 @@ struct DataValue {
     std::string_view token;
 };
 
+std::string lowerCased(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+// An array of a DIM line: where it stands, its name without a type sign, and its size.
+struct Array {
+    int line;
+    std::string name;
+    int width;
+    int height;
+};
+
+// How many arrays a file may hold: one, for the reading of one sprite, which refuses a
+// second DIM line as it always has; or any number, for a set.
+enum class Arrays { One, Several };
+
 class Reader {
 public:
-    SpriteFileResult read(std::string_view bytes);
+    explicit Reader(Arrays arrays)
+        : m_arrays(arrays)
+    {
+    }
+
+    SetFileResult read(std::string_view bytes);
 
 private:
     std::optional<FileRefusal> readLine(int line, std::string_view text);
     std::optional<FileRefusal> readStatement(int line, std::string_view text, bool& restIsComment);
     std::optional<FileRefusal> readScreen(int line, std::string_view rest);
     std::optional<FileRefusal> readDim(int line, std::string_view rest);
+    std::optional<FileRefusal> checkName(const Array& array);
     void readData(int line, std::string_view rest);
-    SpriteFileResult finish(int lastLine);
+    SetFileResult finish(int lastLine);
 
+    Arrays m_arrays;
     int m_screenLine = 0;
     ScreenMode m_mode = ScreenMode::Screen13;
-    int m_dimLine = 0;
-    int m_width = 0;
-    int m_height = 0;
+    std::vector<Array> m_dims;
+    // The names taken so far, lower-cased, with the places of their arrays in m_dims: a
+    // set of a thousand sprites is checked in one pass.
+    std::unordered_map<std::string, std::ptrdiff_t> m_names;
     std::vector<DataValue> m_values;
 };
 
-SpriteFileResult Reader::read(std::string_view bytes)
+SetFileResult Reader::read(std::string_view bytes)
 {
     if (bytes.size() > kMaxSpriteFileBytes)
-        return FileRefusal{0, "larger than 64 KiB, which no sprite file is"};
+        return FileRefusal{0, "larger than " + std::to_string(kMaxSpriteFileBytes / (1024 * 1024)) +
+                                  " MiB, which no sprite file is"};
     if (bytes.starts_with(kByteOrderMark))
         bytes.remove_prefix(kByteOrderMark.size());
     // DOS editors end a text file with Ctrl+Z, some padding the last record with them.
@@ -209,6 +240,19 @@ std::optional<FileRefusal> Reader::readStatement(int line, std::string_view text
     // A name such as "data_1" or "dim.size" is no keyword; "DATA5" is DATA and 5.
     if (!rest.empty() && (rest.front() == '_' || rest.front() == '.'))
         return std::nullopt;
+    // But "data2(x, y) = z", a loader's line for an array named data2, assigns to the
+    // array: BASIC reads a keyword's letters and the digits after them as one name.
+    std::size_t nameLength = keywordLength;
+    while (nameLength < text.size() && (isLetter(text[nameLength]) || isDigit(text[nameLength])))
+        ++nameLength;
+    if (nameLength > keywordLength) {
+        std::string_view after = text.substr(nameLength);
+        if (!after.empty() && std::string_view("%&!#$").find(after.front()) != std::string_view::npos)
+            after.remove_prefix(1);
+        after = trimmed(after);
+        if (after.starts_with('(') || after.starts_with('='))
+            return std::nullopt;
+    }
 
     if (equalsIgnoringCase(keyword, "SCREEN"))
         return readScreen(line, rest);
@@ -243,8 +287,8 @@ std::optional<FileRefusal> Reader::readScreen(int line, std::string_view rest)
 
 std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
 {
-    if (m_dimLine != 0)
-        return FileRefusal{line, "a second DIM line; the first is line " + std::to_string(m_dimLine)};
+    if (m_arrays == Arrays::One && !m_dims.empty())
+        return FileRefusal{line, "a second DIM line; the first is line " + std::to_string(m_dims.front().line)};
     const FileRefusal malformed{line, "the DIM line must give the array and its size, as in DIM pic( 3 , 2 )"};
 
     std::string_view text = trimmed(rest);
@@ -260,6 +304,7 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
         ++nameLength;
     if (nameLength == 0)
         return malformed;
+    const std::string_view name = text.substr(0, nameLength);
     if (nameLength < text.size() && std::string_view("%&!#").find(text[nameLength]) != std::string_view::npos)
         ++nameLength;
     text = trimmed(text.substr(nameLength));
@@ -292,10 +337,28 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
         *height > kMaxSpriteHeight)
         return FileRefusal{line, "the size " + shownBare(across.upper) + " x " + shownBare(down.upper) +
                                      " is not one a sprite can have: " + spriteSizeLimitsText()};
-    m_dimLine = line;
-    m_width = *width;
-    m_height = *height;
+    m_dims.push_back({line, std::string(name), *width, *height});
+    if (m_arrays == Arrays::One)
+        return std::nullopt;
+    // A file of one array has always been read whatever its array's name, so the names
+    // count from the second DIM on, and then the first's too.
+    if (m_dims.size() == 2)
+        if (auto refusal = checkName(m_dims.front()))
+            return refusal;
+    if (m_dims.size() >= 2)
+        return checkName(m_dims.back());
     return std::nullopt;
+}
+
+std::optional<FileRefusal> Reader::checkName(const Array& array)
+{
+    if (std::string refusal = nameRefusal(array.name, {}, 0); !refusal.empty())
+        return FileRefusal{array.line, std::move(refusal)};
+    const auto [taken, isNew] = m_names.try_emplace(lowerCased(array.name), &array - m_dims.data());
+    if (isNew)
+        return std::nullopt;
+    const Array& first = m_dims[static_cast<std::size_t>(taken->second)];
+    return FileRefusal{array.line, "another sprite is named " + first.name + ", on line " + std::to_string(first.line)};
 }
 
 void Reader::readData(int line, std::string_view rest)
@@ -310,12 +373,12 @@ void Reader::readData(int line, std::string_view rest)
     }
 }
 
-SpriteFileResult Reader::finish(int lastLine)
+SetFileResult Reader::finish(int lastLine)
 {
     const int endLine = lastLine == 0 ? 1 : lastLine;
     if (m_screenLine == 0)
         return FileRefusal{endLine, "the file ends without a SCREEN line; it needs SCREEN 13 or SCREEN 12"};
-    if (m_dimLine == 0)
+    if (m_dims.empty())
         return FileRefusal{endLine, "the file ends without a DIM line giving the size, as in DIM pic( 3 , 2 )"};
 
     // Each value is checked before they are counted, so that a value that is wrong (such as
@@ -337,23 +400,37 @@ SpriteFileResult Reader::finish(int lastLine)
                                            std::to_string(highest)};
     }
 
-    const std::size_t needed = static_cast<std::size_t>(m_width) * static_cast<std::size_t>(m_height);
-    const std::string size = std::to_string(m_width) + " x " + std::to_string(m_height);
+    // The arrays take the values in the order READ meets them: all DATA of the file, the
+    // arrays in the order of their DIM lines.
+    std::size_t needed = 0;
+    for (const Array& array : m_dims)
+        needed += static_cast<std::size_t>(array.width) * static_cast<std::size_t>(array.height);
+    const std::string held = "the DATA hold " + std::to_string(m_values.size()) + " values";
+    const std::string whose = m_dims.size() == 1 ? "a " + std::to_string(m_dims.front().width) + " x " +
+                                                       std::to_string(m_dims.front().height) + " sprite"
+                                                 : "the " + std::to_string(m_dims.size()) + " arrays";
     if (m_values.size() < needed) {
         const int line = m_values.empty() ? endLine : m_values.back().line;
-        return FileRefusal{line, "the DATA hold " + std::to_string(m_values.size()) + " values; a " + size +
-                                     " sprite needs " + std::to_string(needed)};
+        return FileRefusal{line,
+                           held + "; " + whose + (m_dims.size() == 1 ? " needs " : " need ") + std::to_string(needed)};
     }
     if (m_values.size() > needed)
-        return FileRefusal{m_values[needed].line, "the DATA hold " + std::to_string(m_values.size()) +
-                                                      " values, more than the " + std::to_string(needed) + " of a " +
-                                                      size + " sprite"};
+        return FileRefusal{m_values[needed].line, held + ", more than the " + std::to_string(needed) + " of " + whose};
 
-    SpriteFile file{m_mode, Sprite::create(static_cast<float>(m_width), static_cast<float>(m_height))};
+    SetFile file{m_mode, {}};
+    file.set.reserve(m_dims.size());
     std::size_t next = 0;
-    for (int y = 1; y <= m_height; ++y)
-        for (int x = 1; x <= m_width; ++x)
-            file.sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(colours[next++]));
+    for (const Array& array : m_dims) {
+        // A file of one array was read whatever the array's name: one that no sprite can
+        // have reads as the name every one-sprite file has had.
+        const bool keepsName = m_dims.size() > 1 || nameRefusal(array.name, {}, 0).empty();
+        NamedSprite& named = file.set.emplace_back(
+            NamedSprite{keepsName ? array.name : kFirstSpriteName,
+                        Sprite::create(static_cast<float>(array.width), static_cast<float>(array.height))});
+        for (int y = 1; y <= array.height; ++y)
+            for (int x = 1; x <= array.width; ++x)
+                named.sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(colours[next++]));
+    }
     return file;
 }
 
@@ -367,6 +444,15 @@ std::string describeRefusal(std::string_view fileName, const FileRefusal& refusa
     return text + ": " + refusal.reason;
 }
 
-SpriteFileResult readExportedFile(std::string_view bytes) { return Reader().read(bytes); }
+SpriteFileResult readExportedFile(std::string_view bytes)
+{
+    SetFileResult read = Reader(Arrays::One).read(bytes);
+    if (auto* refusal = std::get_if<FileRefusal>(&read))
+        return std::move(*refusal);
+    SetFile& file = std::get<SetFile>(read);
+    return SpriteFile{file.mode, std::move(file.set.front().sprite)};
+}
+
+SetFileResult readExportedSet(std::string_view bytes) { return Reader(Arrays::Several).read(bytes); }
 
 } // namespace sprite

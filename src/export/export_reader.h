@@ -11,8 +11,9 @@
 
 namespace sprite {
 
-// No sprite file comes near this: the largest, 55 x 22 cells of 255, is under 8 KiB.
-inline constexpr std::size_t kMaxSpriteFileBytes = 64 * 1024;
+// No sprite file comes near this: a set of 1,000 sprites of 16 x 16 cells of 255 is
+// about 1.2 MB, and the largest sprite, 55 x 22 such cells, is under 8 KiB.
+inline constexpr std::size_t kMaxSpriteFileBytes = 4 * 1024 * 1024;
 
 // A sprite as a file holds it: the mode it was made in and its cells.
 struct SpriteFile {
@@ -42,7 +43,8 @@ std::string describeRefusal(std::string_view fileName, const FileRefusal& refusa
 // them) and spread over DATA lines in any way. The SCREEN line gives the mode, the DIM
 // line the size and the DATA values the cells row by row; every other statement is the
 // loader's and is skipped. A refusal names the line of the statement or value that is
-// wrong; every value is checked before they are counted.
+// wrong; every value is checked before they are counted. This reads a file of one
+// array, whatever its name, and refuses a second DIM line; readExportedSet reads sets.
 SpriteFileResult readExportedFile(std::string_view bytes);
 
 // A set of sprites as a file holds it: the mode and the sprites, each with the name of
@@ -55,10 +57,14 @@ struct SetFile {
 
 using SetFileResult = std::variant<SetFile, FileRefusal>;
 
-// A file of one array or of several: each array takes the next width x height values in
-// file order, row by row, the arrays in the order of their DIM lines. What a file of
-// ExportWriter holds reads back as the same set. A name that is no sprite's name
-// (sprite_names.h), or one that an earlier DIM took, is refused on its DIM's line.
+// A file of one array or of several, in every form readExportedFile takes: each array
+// takes the next width x height values in file order (all DATA values of the file are
+// one stream, as READ sees them), row by row, the arrays in the order of their DIM lines.
+// What a file of ExportWriter holds reads back as the same set. In a file of several
+// arrays, a name that is no sprite's name (sprite_names.h), or one that an earlier DIM
+// took, letter case aside, is refused on its DIM's line; a file of one array, which has
+// always been read whatever its array's name, gives a name that no sprite can have (such
+// as "data_1" or "print") as "pic". A type sign after a name ("pic%") is not part of it.
 SetFileResult readExportedSet(std::string_view bytes);
 
 } // namespace sprite

@@ -46,7 +46,7 @@ std::string recoveryFileName(const std::tm& localTime, int attempt)
 RecoveryOutcome writeRecoveryFile(ScreenMode mode, const SpriteSet& set, std::time_t now)
 {
     RecoveryOutcome outcome;
-    outcome.bytes = ExportWriter(mode, set.front().sprite).text(); // SET-WRITER
+    outcome.bytes = ExportWriter(mode, set).text();
     const std::tm localTime = host::localTime(now);
     outcome.name = recoveryFileName(localTime, 1);
     const auto refused = [&](const std::string& path, host::HostError error) {

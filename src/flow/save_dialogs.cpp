@@ -83,7 +83,7 @@ bool SpriteSaveDialogs::writeFile()
     // the console's save applies the program's name rules and error numbers and hands
     // them to the host's one replace operation, which leaves an existing file of that
     // name as it was when it fails.
-    const std::string bytes = ExportWriter(m_session.mode(), m_session.set.front().sprite).text(); // SET-WRITER
+    const std::string bytes = ExportWriter(m_session.mode(), m_session.set).text();
     try {
         m_console.saveFile(m_fileName, bytes);
     } catch (const RunTimeError& error) {

@@ -204,7 +204,7 @@ TEST(ExportReader, RefusesWithTheLineAndWhatIsWrong)
          {7, "not a text file: it holds the byte 0x1B"}},
         {"larger than any sprite file",
          kSaved + std::string(kMaxSpriteFileBytes, '\n'),
-         {0, "larger than 64 KiB, which no sprite file is"}},
+         {0, "larger than 4 MiB, which no sprite file is"}},
     };
     for (const RefusalCase& c : cases) {
         const SpriteFileResult result = readExportedFile(c.bytes);
@@ -221,8 +221,8 @@ TEST(ExportReader, TheMessageNamesTheFileAndTheLine)
 {
     EXPECT_EQ(describeRefusal("sword.bas", {3, "the DATA hold 5 values; a 3 x 2 sprite needs 6"}),
               "sword.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6");
-    EXPECT_EQ(describeRefusal("huge.bas", {0, "larger than 64 KiB, which no sprite file is"}),
-              "huge.bas: larger than 64 KiB, which no sprite file is");
+    EXPECT_EQ(describeRefusal("huge.bas", {0, "larger than 4 MiB, which no sprite file is"}),
+              "huge.bas: larger than 4 MiB, which no sprite file is");
 }
 
 TEST(ExportReader, MinusZeroIsReadAsZero)
@@ -231,6 +231,141 @@ TEST(ExportReader, MinusZeroIsReadAsZero)
     const SpriteFileResult result = readExportedFile(replaced(kSaved, " 0 ,", " -0 ,"));
     ASSERT_TRUE(std::holds_alternative<SpriteFile>(result));
     EXPECT_EQ(ExportWriter(ScreenMode::Screen13, std::get<SpriteFile>(result).sprite).text(), kSaved);
+}
+
+// A set's expected sprites as names and rows of cells, laid out like the pictures.
+struct ExpectedSprite {
+    std::string name;
+    test::CellRows rows;
+};
+
+std::vector<ExpectedSprite> spritesOf(const SetFile& file)
+{
+    std::vector<ExpectedSprite> sprites;
+    for (const NamedSprite& named : file.set)
+        sprites.push_back({named.name, test::cellRows(named.sprite)});
+    return sprites;
+}
+
+bool operator==(const ExpectedSprite& a, const ExpectedSprite& b) { return a.name == b.name && a.rows == b.rows; }
+
+void PrintTo(const ExpectedSprite& sprite, std::ostream* out)
+{
+    *out << sprite.name << " {";
+    for (const auto& row : sprite.rows) {
+        *out << " {";
+        for (int cell : row)
+            *out << " " << cell;
+        *out << " }";
+    }
+    *out << " }";
+}
+
+TEST(ExportSetReader, ReadsOneArrayUnderItsNameAndSeveralInTheOrderOfTheirDims)
+{
+    const test::CellRows threeByTwo = {
+        {5, 0, 12},
+        {255, 40, 7},
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<ExpectedSprite> sprites;
+    } cases[] = {
+        {"as saved", kSaved, {{"pic", threeByTwo}}},
+        {"one array renamed", replaced(kSaved, "pic(", "Sword("), {{"Sword", threeByTwo}}},
+        {"one array with a type sign", replaced(kSaved, "DIM pic(", "dim shared walk%("), {{"walk", threeByTwo}}},
+        // A file of one array was read whatever its name; one that no sprite can have
+        // reads as the name such a file has always had.
+        {"one array named with a word of BASIC", replaced(kSaved, "pic(", "print("), {{"pic", threeByTwo}}},
+        {"one array named as BASIC allows and a sprite not",
+         replaced(kSaved, "pic(", "my.pic("),
+         {{"pic", threeByTwo}}},
+        {"one array named x", replaced(kSaved, "DIM pic(", "DIM x("), {{"pic", threeByTwo}}},
+        {"two arrays, each after its DATA",
+         crlfLines(
+             {"SCREEN 13", "DATA 1, 2, 3", "DATA 4, 5, 6", "DIM a(3, 2)", "DATA 7, 8", "DATA 9, 10", "DIM b(2, 2)"}),
+         {{"a", {{1, 2, 3}, {4, 5, 6}}}, {"b", {{7, 8}, {9, 10}}}}},
+        {"the DATA one stream, spread over the lines in any way, after the DIMs",
+         crlfLines({"SCREEN 13", "DIM a(3, 2): DIM b(2, 2)", "DATA 1, 2, 3, 4", "DATA 5, 6, 7", "DATA 8, 9, 10"}),
+         {{"a", {{1, 2, 3}, {4, 5, 6}}}, {"b", {{7, 8}, {9, 10}}}}},
+        {"the arrays in the order of their DIMs, not of their DATA",
+         crlfLines({"SCREEN 13", "DIM b(2, 2)", "DIM a(2, 2)", "DATA 1, 2, 3, 4, 5, 6, 7, 8"}),
+         {{"b", {{1, 2}, {3, 4}}}, {"a", {{5, 6}, {7, 8}}}}},
+        {"names in any case, with type signs and the TO form",
+         crlfLines({"screen 12", "DIM Walk%(1 TO 2, 1 TO 2)", "data 1,2,3,4", "dim shared walk2!(2, 2) as single",
+                    "data 5,6,7,8"}),
+         {{"Walk", {{1, 2}, {3, 4}}}, {"walk2", {{5, 6}, {7, 8}}}}},
+        {"loaders of arrays whose names begin with a keyword",
+         crlfLines({"SCREEN 13", "DATA 1, 2, 3, 4", "DIM data2(2, 2)", "FOR y = 1 TO 2: FOR x = 1 TO 2",
+                    "READ z: data2(x, y) = z", "NEXT x: NEXT y", "DATA 5, 6, 7, 8", "DIM dim2(2, 2)",
+                    "FOR y = 1 TO 2: FOR x = 1 TO 2: READ z: dim2 (x, y)= z: NEXT x: NEXT y", "screen2 = 1",
+                    "rem2%(1, 1) = 0"}),
+         {{"data2", {{1, 2}, {3, 4}}}, {"dim2", {{5, 6}, {7, 8}}}}},
+    };
+    for (const auto& c : cases) {
+        const SetFileResult result = readExportedSet(c.bytes);
+        const auto* file = std::get_if<SetFile>(&result);
+        if (!file) {
+            ADD_FAILURE() << c.name << ": refused with " << describeRefusal("f", std::get<FileRefusal>(result));
+            continue;
+        }
+        EXPECT_EQ(spritesOf(*file), c.sprites) << c.name;
+    }
+}
+
+TEST(ExportSetReader, RefusesASetWithTheLineAndWhatIsWrong)
+{
+    const std::string values = "DATA 1, 2, 3, 4, 5, 6, 7, 8";
+    const std::vector<RefusalCase> cases = {
+        {"a name taken by an earlier DIM, in another letter case",
+         crlfLines({"SCREEN 13", values, "DIM walk(2, 2)", "DIM WALK(2, 2)"}),
+         {4, "another sprite is named walk, on line 3"}},
+        {"the same name with another type sign",
+         crlfLines({"SCREEN 13", values, "DIM a%(2, 2)", "DIM b(2, 2)", "DIM a!(2, 2)"}),
+         {5, "another sprite is named a, on line 3"}},
+        {"a word of BASIC",
+         crlfLines({"SCREEN 13", values, "DIM walk(2, 2)", "DIM Print(2, 2)"}),
+         {4, "PRINT is a word of BASIC"}},
+        {"one of the loader's variables",
+         crlfLines({"SCREEN 13", values, "DIM walk(2, 2)", "DIM Y(2, 2)"}),
+         {4, "x, y and z are the loader's"}},
+        {"the first array's name, once a second DIM makes the file a set",
+         crlfLines({"SCREEN 13", values, "DIM my_walk(2, 2)", "DIM walk(2, 2)"}),
+         {3, "a name is 1 to 40 letters and digits"}},
+        {"a size on the second DIM",
+         crlfLines({"SCREEN 13", values, "DIM walk(2, 2)", "DIM walk2(2, 99)"}),
+         {4, "the size 2 x 99 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+        {"too few values for the second array",
+         crlfLines({"SCREEN 13", "DIM a(2, 2)", "DIM b(2, 2)", "DATA 1, 2, 3, 4", "DATA 5, 6, 7"}),
+         {5, "the DATA hold 7 values; the 2 arrays need 8"}},
+        {"more values than the arrays take",
+         crlfLines({"SCREEN 13", "DIM a(2, 2)", "DIM b(2, 2)", "DATA 1, 2, 3, 4", "DATA 5, 6, 7, 8", "DATA 9"}),
+         {6, "the DATA hold 9 values, more than the 8 of the 2 arrays"}},
+        {"a value in the second array's part, before the count",
+         crlfLines({"SCREEN 13", "DIM a(2, 2)", "DIM b(2, 2)", "DATA 1, 2, 3, 4", "DATA 5, 6, 7, 256"}),
+         {5, "the value '256' is not a whole number from 0 to 255"}},
+        {"a second SCREEN line",
+         crlfLines({"SCREEN 13", values, "DIM a(2, 2)", "SCREEN 13", "DIM b(2, 2)"}),
+         {4, "a second SCREEN line; the first is line 1"}},
+    };
+    for (const RefusalCase& c : cases) {
+        const SetFileResult result = readExportedSet(c.bytes);
+        const auto* refusal = std::get_if<FileRefusal>(&result);
+        if (!refusal) {
+            ADD_FAILURE() << c.name << ": read without a refusal";
+            continue;
+        }
+        EXPECT_EQ(*refusal, c.refusal) << c.name;
+    }
+}
+
+TEST(ExportSetReader, TheReadingOfOneSpriteRefusesASetAtItsSecondDim)
+{
+    const SpriteSet set = {{"walk", test::spriteOf({{1, 2}, {3, 4}})}, {"walk2", test::spriteOf({{5, 6}, {7, 8}})}};
+    const SpriteFileResult result = readExportedFile(ExportWriter(ScreenMode::Screen13, set).text());
+    ASSERT_TRUE(std::holds_alternative<FileRefusal>(result));
+    EXPECT_EQ(std::get<FileRefusal>(result), (FileRefusal{17, "a second DIM line; the first is line 8"}));
 }
 
 } // namespace

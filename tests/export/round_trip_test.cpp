@@ -3,6 +3,7 @@
 #include "console/scripted_device.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_screen.h"
+#include "editor/sprite_names.h"
 #include "export/export_reader.h"
 #include "export/export_writer.h"
 #include "export/png_picture.h"
@@ -11,6 +12,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 
 namespace sprite {
 namespace {
@@ -79,6 +81,60 @@ TEST(RoundTrip, ABasicFileThroughAPictureAndBackGivesTheSameBytes)
         const Sprite back = spriteFromPicture(std::get<Picture>(picture), mode, scale);
         EXPECT_EQ(ExportWriter(mode, back).text(), saved) << where(mode, sprite) << " at scale " << scale;
     });
+}
+
+// A set of `count` sprites of one size, each named after the one before as the editor
+// names a new sprite, and their cells drawn from the mode's colours.
+SpriteSet numberedSet(ScreenMode mode, std::string_view firstName, int count, int width, int height)
+{
+    std::mt19937 random(20260104);
+    std::uniform_int_distribution<int> colour(0, geometryOf(mode).highestColour);
+    SpriteSet set;
+    for (int n = 0; n < count; ++n) {
+        Sprite sprite = Sprite::create(static_cast<float>(width), static_cast<float>(height));
+        for (float y = 1; y <= sprite.height; ++y)
+            for (float x = 1; x <= sprite.width; ++x)
+                sprite.setCell(x, y, static_cast<float>(colour(random)));
+        std::string name = set.empty() ? std::string(firstName) : nextFreeName(set.back().name, set);
+        set.push_back({std::move(name), std::move(sprite)});
+    }
+    return set;
+}
+
+TEST(RoundTrip, ASetThroughItsFileIsTheSameSetAndWrittenAgainTheSameBytes)
+{
+    const auto joined = [](SpriteSet a, const SpriteSet& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const struct {
+        const char* name;
+        ScreenMode mode;
+        SpriteSet set;
+    } cases[] = {
+        {"one sprite named pic", ScreenMode::Screen13, numberedSet(ScreenMode::Screen13, "pic", 1, 3, 2)},
+        {"one sprite named otherwise", ScreenMode::Screen12, numberedSet(ScreenMode::Screen12, "Sword", 1, 55, 22)},
+        {"sprites of different sizes", ScreenMode::Screen13,
+         joined(joined(numberedSet(ScreenMode::Screen13, "walk", 3, 16, 16),
+                       numberedSet(ScreenMode::Screen13, "tile", 2, 2, 2)),
+                numberedSet(ScreenMode::Screen13, "hero", 1, 55, 22))},
+        {"names that begin with the file's keywords", ScreenMode::Screen13,
+         joined(joined(numberedSet(ScreenMode::Screen13, "data2", 2, 3, 2),
+                       numberedSet(ScreenMode::Screen13, "dim2", 2, 2, 3)),
+                joined(numberedSet(ScreenMode::Screen13, "screen2", 1, 4, 4),
+                       numberedSet(ScreenMode::Screen13, "rem2", 1, 2, 2)))},
+        {"more than the example draws", ScreenMode::Screen12, numberedSet(ScreenMode::Screen12, "frame", 300, 55, 22)},
+        {"a thousand sprites of 16 x 16", ScreenMode::Screen13,
+         numberedSet(ScreenMode::Screen13, "walk", 1000, 16, 16)},
+    };
+    for (const auto& c : cases) {
+        const std::string saved = ExportWriter(c.mode, c.set).text();
+        const SetFileResult read = readExportedSet(saved);
+        ASSERT_TRUE(std::holds_alternative<SetFile>(read)) << c.name << ": " << std::get<FileRefusal>(read).reason;
+        const SetFile& file = std::get<SetFile>(read);
+        EXPECT_EQ(file, (SetFile{c.mode, c.set})) << c.name;
+        EXPECT_EQ(ExportWriter(file.mode, file.set).text(), saved) << c.name;
+    }
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
     } cases[] = {
         {"short.bas", FileKind::Basic, "short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
         {"text.png", FileKind::Png, "text.png: not a PNG picture\n"},
-        {"large.bas", FileKind::Basic, "large.bas: larger than 64 KiB, which no sprite file is\n"},
+        {"large.bas", FileKind::Basic, "large.bas: larger than 4 MiB, which no sprite file is\n"},
         {"missing.bas", FileKind::Basic, "missing.bas: cannot be read: No such file or directory\n"},
         {"folder.bas", FileKind::Basic, "folder.bas: cannot be read: Is a directory\n"},
         {device, FileKind::Basic, std::string(device) + ": cannot be read: not a regular file\n"},
@@ -140,7 +140,7 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
     }
     EXPECT_EQ(fileBytes("out.png"), "the old picture");
     EXPECT_EQ(directory.entries(), made);
-    // Exactly 64 KiB is still read.
+    // A file of exactly the limit is still read.
     EXPECT_EQ(converted(conversion("largest.bas", FileKind::Basic, "out.png", FileKind::Png)).status, 0);
 }
 
