@@ -15,8 +15,10 @@ void PrintTo(const Cell& cell, std::ostream* out) { *out << "(" << cell.x << ", 
 
 namespace {
 
-// The cells a mouse drag paints from the press at (x0, y0) to a move onto (x1, y1): the
-// pressed cell, then every cell the editor's drag steps through, stepped as it steps.
+// The cells a mouse drag painted from the press at (x0, y0) to a move onto (x1, y1)
+// before the drag was made of lineCells: the pressed cell, then every cell it stepped
+// through. Kept as the line's reference, so that the drag's strokes, and the golden
+// screens of them, stay as they were.
 std::vector<Cell> dragCells(int x0, int y0, int x1, int y1)
 {
     std::vector<Cell> cells{{x0, y0}};
