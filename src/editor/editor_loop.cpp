@@ -5,8 +5,7 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_screen.h"
-
-#include <cstdlib>
+#include "editor/shapes.h"
 
 namespace sprite {
 
@@ -29,25 +28,11 @@ void paintAt(Console& console, EditorSession& session, int x, int y)
 void dragTo(Console& console, EditorSession& session, int x, int y)
 {
     Stroke& stroke = *session.stroke;
-    int cx = stroke.lastCellX;
-    int cy = stroke.lastCellY;
-    const int dx = std::abs(x - cx), sx = cx < x ? 1 : -1;
-    const int dy = -std::abs(y - cy), sy = cy < y ? 1 : -1;
-    int error = dx + dy;
+    const std::vector<Cell> line = lineCells(stroke.lastCellX, stroke.lastCellY, x, y);
     const int w = toInteger(session.sprite().width), h = toInteger(session.sprite().height);
-    while (cx != x || cy != y) {
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            cx += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            cy += sy;
-        }
-        if (cx >= 1 && cx <= w && cy >= 1 && cy <= h)
-            paintAt(console, session, cx, cy);
-    }
+    for (std::size_t i = 1; i < line.size(); ++i)
+        if (line[i].x >= 1 && line[i].x <= w && line[i].y >= 1 && line[i].y <= h)
+            paintAt(console, session, line[i].x, line[i].y);
     stroke.lastCellX = x;
     stroke.lastCellY = y;
 }

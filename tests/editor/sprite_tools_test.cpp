@@ -1,4 +1,5 @@
 #include "editor/edit_history.h"
+#include "editor/shapes.h"
 #include "editor/sprite_tools.h"
 #include "support/sprite_rows.h"
 
@@ -13,13 +14,28 @@ namespace {
 CellRows applied(const CellRows& start, const std::vector<CellChange>& changes)
 {
     Sprite sprite = spriteOf(start);
-    for (const CellChange& c : changes) {
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const CellChange& c = changes[i];
         // Each change names the colour the cell has now.
         EXPECT_EQ(sprite.cell(c.x, c.y), c.before) << "cell " << int{c.x} << ", " << int{c.y};
         EXPECT_NE(c.before, c.after) << "an unchanged cell is listed";
+        if (i > 0) {
+            const CellChange& p = changes[i - 1];
+            EXPECT_TRUE(p.y < c.y || (p.y == c.y && p.x < c.x))
+                << "cell " << int{c.x} << ", " << int{c.y} << " out of row order or listed twice";
+        }
     }
     applyChanges(sprite, changes);
     return cellRows(sprite);
+}
+
+// A clip laid out like the picture it holds.
+Clip clipOf(const CellRows& rows)
+{
+    Clip clip{static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), {}};
+    for (const std::vector<int>& row : rows)
+        clip.colours.insert(clip.colours.end(), row.begin(), row.end());
+    return clip;
 }
 
 const CellRows kPicture = {
@@ -83,6 +99,102 @@ TEST(SpriteToolsTest, MirrorsAndShiftsMoveEveryCell)
     for (int i = 0; i < 4; ++i)
         applyChanges(twice, shiftWrapping(twice, 1, 0));
     EXPECT_EQ(cellRows(twice), kPicture);
+}
+
+TEST(SpriteToolsTest, DrawingCellsChangesThoseOnTheSpriteThatHaveAnotherColour)
+{
+    struct Case {
+        std::string what;
+        std::vector<Cell> cells;
+        int colour;
+        CellRows want;
+    };
+    const Case cases[] = {
+        // Given from the right, listed from the left; (4, 1) already has colour 2.
+        {"a line", lineCells(4, 1, 1, 1), 2, {{2, 2, 2, 2}, {0, 1, 0, 2}, {1, 0, 1, 1}}},
+        {"beyond the edges", lineCells(0, 4, 5, -1), 7, {{1, 1, 7, 2}, {0, 7, 0, 2}, {7, 0, 1, 1}}},
+        {"a cell twice", {{3, 2}, {1, 2}, {3, 2}}, 4, {{1, 1, 0, 2}, {4, 1, 4, 2}, {1, 0, 1, 1}}},
+        {"a filled ellipse",
+         ellipseCells(1, 1, 4, 3, ShapeFill::Filled),
+         9,
+         {{1, 9, 9, 2}, {9, 9, 9, 9}, {1, 9, 9, 1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(applied(kPicture, drawCells(spriteOf(kPicture), c.cells, c.colour)), c.want);
+    }
+    EXPECT_TRUE(drawCells(spriteOf(kPicture), rectangleCells(4, 1, 4, 2, ShapeFill::Filled), 2).empty())
+        << "cells that have the colour already";
+}
+
+TEST(SpriteToolsTest, ASwapGivesEveryCellOfOneColourTheOtherTouchingOrNot)
+{
+    struct Case {
+        std::string what;
+        int from, to;
+        CellRows want;
+    };
+    const Case cases[] = {
+        {"ones to fives", 1, 5, {{5, 5, 0, 2}, {0, 5, 0, 2}, {5, 0, 5, 5}}},
+        {"zeros to twos", 0, 2, {{1, 1, 2, 2}, {2, 1, 2, 2}, {1, 2, 1, 1}}},
+        {"to the same colour", 2, 2, kPicture},
+        {"a colour no cell has", 6, 3, kPicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<CellChange> changes = swapColour(spriteOf(kPicture), c.from, c.to);
+        EXPECT_EQ(applied(kPicture, changes), c.want);
+        EXPECT_EQ(changes.empty(), c.want == kPicture);
+    }
+}
+
+TEST(SpriteToolsTest, ACopyTakesTheBoxAsFarAsItLiesOnTheSprite)
+{
+    const Sprite s = spriteOf(kPicture);
+    EXPECT_EQ(copyBox(s, 2, 1, 4, 2), clipOf({{1, 0, 2}, {1, 0, 2}}));
+    EXPECT_EQ(copyBox(s, 4, 2, 2, 1), copyBox(s, 2, 1, 4, 2)) << "the corners the other way round";
+    EXPECT_EQ(copyBox(s, 4, 1, 2, 2), copyBox(s, 2, 1, 4, 2)) << "the other two corners";
+    EXPECT_EQ(copyBox(s, 3, 3, 3, 3), clipOf({{1}}));
+    EXPECT_EQ(copyBox(s, 0, 2, 9, 9), clipOf({{0, 1, 0, 2}, {1, 0, 1, 1}}));
+    EXPECT_EQ(copyBox(s, 3, -1, 9, 2), clipOf({{0, 2}, {0, 2}}));
+    EXPECT_EQ(copyBox(s, 5, 1, 8, 3), Clip{}) << "wholly beyond the right edge";
+    EXPECT_EQ(copyBox(s, 1, 3, 4, 3).colour(3, 1), 1);
+}
+
+TEST(SpriteToolsTest, ACutTakesTheBoxAndLeavesItsCellsInColourZero)
+{
+    const Cut cut = cutBox(spriteOf(kPicture), 4, 3, 2, 2);
+    EXPECT_EQ(cut.clip, clipOf({{1, 0, 2}, {0, 1, 1}}));
+    EXPECT_EQ(applied(kPicture, cut.changes), (CellRows{{1, 1, 0, 2}, {0, 0, 0, 0}, {1, 0, 0, 0}}));
+    EXPECT_TRUE(cutBox(spriteOf({{0, 0}, {0, 3}}), 1, 1, 2, 1).changes.empty()) << "a box of zeros";
+}
+
+TEST(SpriteToolsTest, APasteLaysTheClipFromItsTopLeftCellCutAtTheEdges)
+{
+    // Distinct colours, and a zero that must be pasted as well.
+    const Clip clip = clipOf({{5, 6}, {0, 8}});
+    struct Case {
+        std::string what;
+        int x, y;
+        CellRows want;
+    };
+    const Case cases[] = {
+        {"inside", 2, 1, {{1, 5, 6, 2}, {0, 0, 8, 2}, {1, 0, 1, 1}}},
+        {"over the right and bottom edges", 4, 3, {{1, 1, 0, 2}, {0, 1, 0, 2}, {1, 0, 1, 5}}},
+        {"over the left and top edges", 0, 0, {{8, 1, 0, 2}, {0, 1, 0, 2}, {1, 0, 1, 1}}},
+        {"wholly beyond", 5, 1, kPicture},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(applied(kPicture, pasteClip(spriteOf(kPicture), clip, c.x, c.y)), c.want);
+    }
+    // A copy pasted where it came from changes nothing; into a sprite of another size
+    // it lays the same colours.
+    const Sprite s = spriteOf(kPicture);
+    EXPECT_TRUE(pasteClip(s, copyBox(s, 2, 1, 4, 3), 2, 1).empty());
+    const CellRows tall = {{3, 3}, {3, 3}, {3, 3}, {3, 3}, {3, 3}};
+    EXPECT_EQ(applied(tall, pasteClip(spriteOf(tall), copyBox(s, 1, 2, 4, 3), 1, 4)),
+              (CellRows{{3, 3}, {3, 3}, {3, 3}, {0, 1}, {1, 0}}));
 }
 
 TEST(EditHistoryTest, UndoAndRedoGoStepByStepAndANewStepEndsTheRedo)
