@@ -214,7 +214,7 @@ void rename(Console& console, EditorSession& session)
 
 void setMark(EditorSession& session)
 {
-    const CellSpot cursor{toInteger(session.state.cursorCellX), toInteger(session.state.cursorCellY)};
+    const Cell cursor{toInteger(session.state.cursorCellX), toInteger(session.state.cursorCellY)};
     if (session.mark == cursor)
         session.mark.reset();
     else

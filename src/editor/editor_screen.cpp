@@ -70,7 +70,7 @@ bool placeTextShown(const EditorSession& session)
 }
 
 // The outline of the cells from one corner to the other, on their outer grid lines.
-void drawCellsOutline(Console& console, CellSpot a, CellSpot b, int colour)
+void drawCellsOutline(Console& console, Cell a, Cell b, int colour)
 {
     const float left = kFirstCellLeft + kCellPitchPx * static_cast<float>(std::min(a.x, b.x) - 1);
     const float top = kFirstCellTop + kCellPitchPx * static_cast<float>(std::min(a.y, b.y) - 1);

@@ -68,7 +68,7 @@ public:
     std::optional<Playing> playing;
     // The second corner of the shapes and of a copy, the cursor being the first: a cell
     // of the current sprite, gone when another one becomes current.
-    std::optional<CellSpot> mark;
+    std::optional<Cell> mark;
     EditorView view;
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/shapes.h"
 #include "editor/sprite.h"
 
 #include <cstddef>
@@ -7,17 +8,10 @@
 
 namespace sprite {
 
-// A cell of the current sprite, counted from (1, 1).
-struct CellSpot {
-    int x = 0;
-    int y = 0;
-    friend bool operator==(const CellSpot&, const CellSpot&) = default;
-};
-
 // The mark and the box between it and the cursor, as the grid shows them.
 struct MarkShown {
-    CellSpot mark;
-    CellSpot cursor;
+    Cell mark;
+    Cell cursor;
     friend bool operator==(const MarkShown&, const MarkShown&) = default;
 };
 

@@ -37,7 +37,7 @@ TEST(MarkTest, TheMarkAndItsBoxShowOnTheGridAndGoWhenCleared)
     // On another cell the mark moves there; on the marked cell it goes, and the grid is
     // as a run without a mark leaves it.
     f.pass(keys::kMark);
-    EXPECT_EQ(f.session.mark, (CellSpot{3, 2}));
+    EXPECT_EQ(f.session.mark, (Cell{3, 2}));
     f.pass(keys::kMark);
     EXPECT_FALSE(f.session.mark);
     f.idlePass();
@@ -53,7 +53,7 @@ TEST(MarkTest, TheMarkStaysThroughUndoAndGoesWithAnotherSprite)
     EditorFixture f;
     f.start(ScreenMode::Screen13, 4, 3);
     f.passes({keys::kRight, keys::kMark, "]", " ", keys::kUndo, keys::kRedo});
-    EXPECT_EQ(f.session.mark, (CellSpot{2, 1}));
+    EXPECT_EQ(f.session.mark, (Cell{2, 1}));
     f.passes({keys::kCopySprite});
     EXPECT_FALSE(f.session.mark) << "the copy is current";
     f.passes({keys::kMark, keys::kPreviousSprite});
