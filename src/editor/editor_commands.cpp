@@ -4,6 +4,7 @@
 #include "console/rounding.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_screen.h"
+#include "editor/shapes.h"
 #include "editor/sprite_names.h"
 #include "editor/sprite_tools.h"
 
@@ -41,6 +42,7 @@ CellChange paint(Console& console, EditorSession& session)
     drawPaintedCell(console, s);
     session.sprite().setCell(s.cursorCellX, s.cursorCellY, s.currentColour);
     drawPreviewPixel(console, session);
+    session.lastPainted = Cell{toInteger(s.cursorCellX), toInteger(s.cursorCellY)};
     return {static_cast<std::uint8_t>(toInteger(s.cursorCellX)), static_cast<std::uint8_t>(toInteger(s.cursorCellY)),
             static_cast<std::uint8_t>(before), static_cast<std::uint8_t>(toInteger(s.currentColour))};
 }
@@ -72,6 +74,14 @@ void playOn(Console& console, EditorSession& session)
     playing.nextFrameMs = std::max(playing.nextFrameMs + kPlayFrameMs, console.nowMs() + 1);
 }
 
+void useTool(Console& console, EditorSession& session, const std::vector<CellChange>& changes)
+{
+    applyChanges(session.sprite(), changes);
+    for (const CellChange& c : changes)
+        drawChangedCell(console, session, c.x, c.y);
+    session.history.record(changes, session.current);
+}
+
 namespace {
 
 using C = EditorCommand;
@@ -80,13 +90,6 @@ void redrawChanged(Console& console, const EditorSession& session, const std::ve
 {
     for (const CellChange& c : changes)
         drawChangedCell(console, session, c.x, c.y);
-}
-
-void useTool(Console& console, EditorSession& session, const std::vector<CellChange>& changes)
-{
-    applyChanges(session.sprite(), changes);
-    redrawChanged(console, session, changes);
-    session.history.record(changes, session.current);
 }
 
 // Another sprite of the set becomes the current one; the cursor and the colour stay,
@@ -99,6 +102,8 @@ void makeCurrent(Console& console, EditorSession& session, std::size_t index)
     if (index != session.current ||
         (session.mark && (session.mark->x > toInteger(next.width) || session.mark->y > toInteger(next.height))))
         session.mark.reset();
+    if (index != session.current)
+        session.lastPainted.reset();
     session.current = index;
     drawWholeSprite(console, session);
 }
@@ -230,11 +235,56 @@ void togglePlay(Console& console, EditorSession& session)
     session.playing = Playing{session.current, console.nowMs() + kPlayFrameMs};
 }
 
-std::vector<CellChange> toolChanges(const EditorSession& session, EditorCommand command)
+// The shapes, a copy and a cut need the mark; without one they do nothing.
+std::vector<CellChange> markedToolChanges(EditorSession& session, EditorCommand command)
+{
+    if (!session.mark)
+        return {};
+    const Sprite& sprite = session.sprite();
+    const EditorState& s = session.state;
+    const Cell mark = *session.mark;
+    const Cell cursor{toInteger(s.cursorCellX), toInteger(s.cursorCellY)};
+    const int colour = toInteger(s.currentColour);
+    switch (command) {
+    case C::Line: return drawCells(sprite, lineCells(mark.x, mark.y, cursor.x, cursor.y), colour);
+    case C::Rectangle:
+    case C::FilledRectangle:
+        return drawCells(sprite,
+                         rectangleCells(mark.x, mark.y, cursor.x, cursor.y,
+                                        command == C::Rectangle ? ShapeFill::Outline : ShapeFill::Filled),
+                         colour);
+    case C::Ellipse:
+    case C::FilledEllipse:
+        return drawCells(sprite,
+                         ellipseCells(mark.x, mark.y, cursor.x, cursor.y,
+                                      command == C::Ellipse ? ShapeFill::Outline : ShapeFill::Filled),
+                         colour);
+    case C::Copy: session.clip = copyBox(sprite, mark.x, mark.y, cursor.x, cursor.y); return {};
+    case C::Cut: {
+        Cut cut = cutBox(sprite, mark.x, mark.y, cursor.x, cursor.y);
+        session.clip = std::move(cut.clip);
+        return std::move(cut.changes);
+    }
+    default: return {};
+    }
+}
+
+std::vector<CellChange> toolChanges(EditorSession& session, EditorCommand command)
 {
     const Sprite& sprite = session.sprite();
     const EditorState& s = session.state;
+    const int cursorX = toInteger(s.cursorCellX), cursorY = toInteger(s.cursorCellY);
     switch (command) {
+    case C::Line:
+    case C::Rectangle:
+    case C::FilledRectangle:
+    case C::Ellipse:
+    case C::FilledEllipse:
+    case C::Copy:
+    case C::Cut: return markedToolChanges(session, command);
+    case C::Paste: return session.clip ? pasteClip(sprite, *session.clip, cursorX, cursorY) : std::vector<CellChange>{};
+    case C::SwapColour:
+        return swapColour(sprite, toInteger(sprite.cell(s.cursorCellX, s.cursorCellY)), toInteger(s.currentColour));
     case C::Fill:
         return floodFill(sprite, toInteger(s.cursorCellX), toInteger(s.cursorCellY), toInteger(s.currentColour));
     case C::MirrorLeftRight: return mirrorLeftRight(sprite);

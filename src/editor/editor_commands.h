@@ -18,6 +18,8 @@ void takeColour(Console& console, EditorState& state, float colour);
 void moveCursor(Console& console, EditorState& state, float cellsRight, float cellsDown);
 // Paints the cell under the cursor as the space bar does; returns what changed.
 CellChange paint(Console& console, EditorSession& session);
+// The changes of a tool made to the current sprite, drawn, and kept as one step.
+void useTool(Console& console, EditorSession& session, const std::vector<CellChange>& changes);
 // A stroke under way becomes one undo step before anything else changes the set, so
 // that every step is whole.
 void finishStroke(EditorSession& session);

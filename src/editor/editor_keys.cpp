@@ -31,6 +31,18 @@ const std::vector<KeyTableLine>& editorKeyTable()
         {"right button on a cell", "takes that cell's colour as the current colour", {}},
         {"left button on the palette strip", "takes that line's colour", {}},
         {"wheel up / down", "next / previous colour, as ] and [", {}},
+        {"Shift+left button",
+         "a line from the last cell painted (or the cursor's cell) to the cell clicked, where the cursor goes; "
+         "Shift+clicks in turn draw a line of lines",
+         {}},
+        {"Ctrl+left button dragged / Ctrl+Shift+left button dragged",
+         "a rectangle, outlined / filled, from the cell where the button went down to the cell where it came up, "
+         "shown while dragging",
+         {}},
+        {"right button dragged",
+         "the mark at the cell where the button went down, the cursor at the cell where it came up",
+         {}},
+        {"middle button on a cell", "fill from that cell, as Ctrl+F from the cursor's", {}},
         {"Ctrl+Z", "undo the last change: a paint, a stroke, a tool or a change to the set", {{kUndo, C::Undo}}},
         {"Ctrl+Y, Ctrl+Shift+Z", "redo", {{kRedo, C::Redo}, {kRedoShifted, C::Redo}}},
         {"Ctrl+F",
@@ -70,6 +82,21 @@ const std::vector<KeyTableLine>& editorKeyTable()
          "set the mark at the cursor's cell, the second corner of the shapes and of a copy; on another cell it "
          "moves there, on the marked cell it goes",
          {{kMark, C::Mark}}},
+        {"Ctrl+L", "a line from the mark to the cursor in the current colour", {{kLine, C::Line}}},
+        {"Ctrl+R / Ctrl+Shift+R",
+         "a rectangle with the mark and the cursor as opposite corners, outlined / filled",
+         {{kRectangle, C::Rectangle}, {kFilledRectangle, C::FilledRectangle}}},
+        {"Ctrl+E / Ctrl+Shift+E",
+         "an ellipse inside the rectangle of the mark and the cursor, outlined / filled",
+         {{kEllipse, C::Ellipse}, {kFilledEllipse, C::FilledEllipse}}},
+        {"Ctrl+Insert", "copy the box between the mark and the cursor", {{kCopy, C::Copy}}},
+        {"Shift+Delete", "cut: copy the box, then its cells take colour 0", {{kCut, C::Cut}}},
+        {"Shift+Insert",
+         "paste the copy with its top-left cell at the cursor, into any sprite of the set; colour 0 is pasted too",
+         {{kPaste, C::Paste}}},
+        {"Alt+C",
+         "every cell of the cursor cell's colour, touching or not, takes the current colour",
+         {{kSwapColour, C::SwapColour}}},
     };
     return table;
 }

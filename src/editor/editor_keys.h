@@ -44,6 +44,15 @@ enum class EditorCommand {
     Shorter,
     Play,
     Mark,
+    Line,
+    Rectangle,
+    FilledRectangle,
+    Ellipse,
+    FilledEllipse,
+    Copy,
+    Cut,
+    Paste,
+    SwapColour,
 };
 
 struct KeyBinding {

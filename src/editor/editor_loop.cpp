@@ -5,7 +5,10 @@
 #include "editor/editor_commands.h"
 #include "editor/editor_geometry.h"
 #include "editor/editor_screen.h"
+#include "editor/sprite_tools.h"
+
 #include "editor/shapes.h"
+#include <algorithm>
 
 namespace sprite {
 
@@ -37,6 +40,77 @@ void dragTo(Console& console, EditorSession& session, int x, int y)
     stroke.lastCellY = y;
 }
 
+// The grid cell nearest to a cell position: where a drag that left the grid last was on
+// it, as far as a straight move off the grid goes.
+Cell onGrid(const EditorSession& session, const CellPosition& cell)
+{
+    return {std::clamp(cell.x, 1, toInteger(session.sprite().width)),
+            std::clamp(cell.y, 1, toInteger(session.sprite().height))};
+}
+
+void moveCursorTo(Console& console, EditorState& state, Cell cell)
+{
+    moveCursor(console, state, static_cast<float>(cell.x) - state.cursorCellX,
+               static_cast<float>(cell.y) - state.cursorCellY);
+}
+
+// Shift+click: a line from the last cell painted, or the cursor's cell before any, to the
+// cell clicked, where the cursor goes.
+void lineTo(Console& console, EditorSession& session, Cell cell)
+{
+    const EditorState& s = session.state;
+    const Cell from = session.lastPainted.value_or(Cell{toInteger(s.cursorCellX), toInteger(s.cursorCellY)});
+    const std::vector<CellChange> changes =
+        drawCells(session.sprite(), lineCells(from.x, from.y, cell.x, cell.y), toInteger(s.currentColour));
+    moveCursorTo(console, session.state, cell);
+    useTool(console, session, changes);
+    session.lastPainted = cell;
+}
+
+void pressLeft(Console& console, EditorSession& session, const MouseEvent& mouse, const CellPosition& cell)
+{
+    finishStroke(session);
+    if (!cell.onGrid) {
+        if (const int colour = paletteColourAt(session, mouse.xPx, mouse.yPx); colour >= 0)
+            takeColour(console, session.state, static_cast<float>(colour));
+        return;
+    }
+    if (mouse.ctrl) {
+        session.shapeDrag = ShapeDrag{{cell.x, cell.y}, {cell.x, cell.y}, mouse.shift};
+    } else if (mouse.shift) {
+        lineTo(console, session, {cell.x, cell.y});
+    } else {
+        session.stroke = Stroke{cell.x, cell.y, {}};
+        paintAt(console, session, cell.x, cell.y);
+    }
+}
+
+// The rectangle of a drag with Ctrl, drawn when the button comes up; the cursor stays.
+void finishShapeDrag(Console& console, EditorSession& session)
+{
+    const ShapeDrag drag = *session.shapeDrag;
+    session.shapeDrag.reset();
+    const std::vector<Cell> cells = rectangleCells(drag.from.x, drag.from.y, drag.to.x, drag.to.y,
+                                                   drag.filled ? ShapeFill::Filled : ShapeFill::Outline);
+    useTool(console, session, drawCells(session.sprite(), cells, toInteger(session.state.currentColour)));
+}
+
+// A right click takes the colour of its cell; a right drag sets the mark where the button
+// went down and takes the cursor where it came up, leaving the colour.
+void releaseRight(Console& console, EditorSession& session, const CellPosition& cell)
+{
+    const Cell from = *session.rightDragFrom;
+    session.rightDragFrom.reset();
+    const Cell to = onGrid(session, cell);
+    if (to == from) {
+        takeColour(console, session.state,
+                   session.sprite().cell(static_cast<float>(from.x), static_cast<float>(from.y)));
+        return;
+    }
+    session.mark = from;
+    moveCursorTo(console, session.state, to);
+}
+
 void handleMouse(Console& console, EditorSession& session, const MouseEvent& mouse)
 {
     using Kind = MouseEvent::Kind;
@@ -45,25 +119,32 @@ void handleMouse(Console& console, EditorSession& session, const MouseEvent& mou
     switch (mouse.kind) {
     case Kind::Press:
         if (mouse.button == Button::Left) {
-            finishStroke(session);
-            if (cell.onGrid) {
-                session.stroke = Stroke{cell.x, cell.y, {}};
-                paintAt(console, session, cell.x, cell.y);
-            } else if (const int colour = paletteColourAt(session, mouse.xPx, mouse.yPx); colour >= 0) {
-                takeColour(console, session.state, static_cast<float>(colour));
-            }
+            pressLeft(console, session, mouse, cell);
         } else if (mouse.button == Button::Right && cell.onGrid) {
-            takeColour(console, session.state,
-                       session.sprite().cell(static_cast<float>(cell.x), static_cast<float>(cell.y)));
+            session.rightDragFrom = Cell{cell.x, cell.y};
+        } else if (mouse.button == Button::Middle && cell.onGrid) {
+            // The cell is not painted first, as a left click would.
+            finishStroke(session);
+            useTool(console, session,
+                    floodFill(session.sprite(), cell.x, cell.y, toInteger(session.state.currentColour)));
         }
         break;
     case Kind::Move:
+        if (session.shapeDrag && cell.onGrid)
+            session.shapeDrag->to = {cell.x, cell.y};
         if (session.stroke && (cell.x != session.stroke->lastCellX || cell.y != session.stroke->lastCellY))
             dragTo(console, session, cell.x, cell.y);
         break;
     case Kind::Release:
-        if (mouse.button == Button::Left)
+        if (mouse.button == Button::Left && session.shapeDrag) {
+            if (cell.onGrid)
+                session.shapeDrag->to = {cell.x, cell.y};
+            finishShapeDrag(console, session);
+        } else if (mouse.button == Button::Left) {
             finishStroke(session);
+        } else if (mouse.button == Button::Right && session.rightDragFrom) {
+            releaseRight(console, session, cell);
+        }
         break;
     case Kind::WheelUp: changeColour(console, session.state, 1); break;
     case Kind::WheelDown: changeColour(console, session.state, -1); break;
@@ -88,6 +169,7 @@ void paintCells(Console& console, EditorSession& session, const Sprite& cells)
             (void)paint(console, session);
         }
     session.state = start;
+    session.lastPainted.reset();
 }
 
 PassResult editPass(Console& console, EditorSession& session)

@@ -79,26 +79,28 @@ void drawCellsOutline(Console& console, Cell a, Cell b, int colour)
     console.drawBox(left, top, right, bottom, colour);
 }
 
-// The mark's cell in yellow and the box between it and the cursor in light grey; what
-// showed before goes back to grid grey, which is what a cell's lines show once the
-// cursor has left it.
-void drawMark(Console& console, EditorSession& session)
+// The box between the mark and the cursor in light grey and the mark's cell in yellow,
+// or the rectangle a drag with Ctrl is drawing; what showed before and is no longer
+// wanted goes back to grid grey, which is what a cell's lines show once the cursor has
+// left it.
+void drawOutlines(Console& console, EditorSession& session)
 {
-    std::optional<MarkShown> wanted;
-    if (session.mark)
-        wanted = MarkShown{*session.mark, {toInteger(session.state.cursorCellX), toInteger(session.state.cursorCellY)}};
-    const auto& shown = session.view.mark;
-    if (shown && wanted != shown) {
-        drawCellsOutline(console, shown->mark, shown->cursor, kGridGrey);
-        drawCellsOutline(console, shown->mark, shown->mark, kGridGrey);
+    std::vector<CellsOutline> wanted;
+    if (session.mark) {
+        const Cell cursor{toInteger(session.state.cursorCellX), toInteger(session.state.cursorCellY)};
+        wanted.push_back({*session.mark, cursor, kFrameGrey});
+        wanted.push_back({*session.mark, *session.mark, kMarkYellow});
     }
-    // Drawn on every pass, over whatever a tool or an undo drew across its lines: the
+    if (session.shapeDrag)
+        wanted.push_back({session.shapeDrag->from, session.shapeDrag->to, kFrameGrey});
+    if (wanted != session.view.outlines)
+        for (const CellsOutline& shown : session.view.outlines)
+            drawCellsOutline(console, shown.from, shown.to, kGridGrey);
+    // Drawn on every pass, over whatever a tool or an undo drew across their lines: the
     // same pixels again cost an idle editor nothing.
-    if (wanted) {
-        drawCellsOutline(console, wanted->mark, wanted->cursor, kFrameGrey);
-        drawCellsOutline(console, wanted->mark, wanted->mark, kMarkYellow);
-    }
-    session.view.mark = wanted;
+    for (const CellsOutline& outline : wanted)
+        drawCellsOutline(console, outline.from, outline.to, outline.colour);
+    session.view.outlines = std::move(wanted);
 }
 
 // The outline of the box of the cell under the cursor.
@@ -151,7 +153,7 @@ void drawPassElements(Console& console, EditorSession& session)
     console.printText(",");
     console.printNumber(s.cursorCellY, true);
 
-    drawMark(console, session);
+    drawOutlines(console, session);
     drawCellBox(console, s, kCursorWhite);
     // The left-out colour is the text colour, white while the editor runs.
     console.drawCircle(kStripLeft + s.currentColour, kMarkerY, 0);
@@ -196,7 +198,7 @@ void drawWholeSprite(Console& console, EditorSession& session)
 {
     const GridSize shown = session.view.grid;
     console.fillBox(kGridLeft, kGridTop, gridRight(shown), gridBottom(shown), kBlack);
-    session.view.mark.reset();
+    session.view.outlines.clear();
     drawGrid(console, session);
     const Sprite& sprite = session.sprite();
     for (int y = 1; y <= toInteger(sprite.height); ++y)

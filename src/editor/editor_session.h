@@ -7,6 +7,7 @@
 #include "editor/sprite.h"
 #include "editor/sprite_set.h"
 #include "editor/sprite_snapshot.h"
+#include "editor/sprite_tools.h"
 
 #include <cstddef>
 #include <optional>
@@ -21,6 +22,14 @@ struct Stroke {
     int lastCellX = 0;
     int lastCellY = 0;
     std::vector<CellChange> changes;
+};
+
+// A rectangle dragged with Ctrl (filled with Ctrl+Shift): from the cell where the button
+// went down to the last grid cell the pointer crossed.
+struct ShapeDrag {
+    Cell from;
+    Cell to;
+    bool filled = false;
 };
 
 // The set playing in the preview (Ctrl+P): which sprite shows, and when the next one is
@@ -69,6 +78,14 @@ public:
     // The second corner of the shapes and of a copy, the cursor being the first: a cell
     // of the current sprite, gone when another one becomes current.
     std::optional<Cell> mark;
+    // What Ctrl+Insert or Shift+Delete copied last, for Shift+Insert into any sprite.
+    std::optional<Clip> clip;
+    // The cell that Space, a click, a drag or a Shift+click painted last, where a
+    // Shift+click's line starts.
+    std::optional<Cell> lastPainted;
+    std::optional<ShapeDrag> shapeDrag;
+    // A drag of the right button: the cell where it went down.
+    std::optional<Cell> rightDragFrom;
     EditorView view;
 
 private:

@@ -32,17 +32,21 @@ struct Action {
 
 class Generator {
 public:
-    Generator(std::uint64_t seed, int width, int height, bool withSets)
+    Generator(std::uint64_t seed, int width, int height, bool withSets, bool withTools)
         : m_random(seed)
         , m_width(width)
         , m_height(height)
         , m_withSets(withSets)
+        , m_withTools(withTools)
     {
     }
 
     Action next()
     {
-        switch (pick(0, m_withSets ? 12 : 9)) {
+        int kind = pick(0, 9 + (m_withSets ? 3 : 0) + (m_withTools ? 6 : 0));
+        if (kind >= 10 && !m_withSets)
+            kind += 3;
+        switch (kind) {
         case 0: return {"colour", {pick(0, 1) ? KeyString("}") : KeyString("]")}, Action::Effect::None};
         case 1: return {"arrows and space", {arrow(), arrow(), KeyString(" ")}};
         case 2: return click();
@@ -55,10 +59,12 @@ public:
         case 5:
         case 6: return {"undo", {keys::kUndo}, Action::Effect::Undo};
         case 7: return {"redo", {pick(0, 1) ? keys::kRedo : keys::kRedoShifted}, Action::Effect::Redo};
-        case 8:
+        case 8: {
+            const MouseEvent press = mouse(Kind::Press, Button::Right);
             return {"right click",
-                    {mouse(Kind::Press, Button::Right), mouse(Kind::Release, Button::Right)},
+                    {press, MouseEvent{Kind::Release, Button::Right, press.xPx, press.yPx}},
                     Action::Effect::None};
+        }
         case 9: return {"wheel", {MouseEvent{pick(0, 1) ? Kind::WheelUp : Kind::WheelDown}}, Action::Effect::None};
         case 10:
             return {"other sprite", {pick(0, 1) ? keys::kNextSprite : keys::kPreviousSprite}, Action::Effect::None};
@@ -67,9 +73,38 @@ public:
                                          keys::kMoveSpriteLater, keys::kMoveSpriteEarlier, keys::kCopySprite};
             return {"set", {changes[pick(0, 5)]}};
         }
-        default: {
+        case 12: {
             const KeyString sizes[] = {keys::kWider, keys::kNarrower, keys::kTaller, keys::kShorter};
             return {"size", {sizes[pick(0, 3)]}};
+        }
+        case 13: return {"mark", {keys::kMark}, Action::Effect::None};
+        case 14: {
+            const KeyString shapes[] = {keys::kLine,    keys::kRectangle,     keys::kFilledRectangle,
+                                        keys::kEllipse, keys::kFilledEllipse, keys::kCut,
+                                        keys::kPaste,   keys::kSwapColour};
+            return {"shape", {shapes[pick(0, 7)]}};
+        }
+        case 15: return {"copy", {keys::kCopy}, Action::Effect::None};
+        case 16: {
+            MouseEvent click = mouse(Kind::Press, pick(0, 1) ? Button::Middle : Button::Left);
+            click.shift = click.button == Button::Left;
+            return {"middle or shift click", {click, MouseEvent{Kind::Release, click.button, click.xPx, click.yPx}}};
+        }
+        case 17: {
+            MouseEvent press = mouse(Kind::Press, Button::Left);
+            press.ctrl = true;
+            press.shift = pick(0, 1) == 1;
+            Action a{"ctrl drag", {press}};
+            for (int i = pick(0, 3); i > 0; --i)
+                a.input.push_back(mouse(Kind::Move, Button::None));
+            a.input.push_back(mouse(Kind::Release, Button::Left));
+            return a;
+        }
+        default: {
+            return {"right drag",
+                    {mouse(Kind::Press, Button::Right), mouse(Kind::Move, Button::None),
+                     mouse(Kind::Release, Button::Right)},
+                    Action::Effect::None};
         }
         }
     }
@@ -100,6 +135,7 @@ private:
     int m_width;
     int m_height;
     bool m_withSets;
+    bool m_withTools;
 };
 
 // Every cell's inside and its preview pixel show the cell's colour.
@@ -149,7 +185,7 @@ private:
     return compare(235, 168, 236 + kMaxSpriteWidth, 169 + kMaxSpriteHeight);
 }
 
-void retraceRandomEdits(bool withSets)
+void retraceRandomEdits(bool withSets, bool withTools = false)
 {
     struct Size {
         ScreenMode mode;
@@ -163,7 +199,7 @@ void retraceRandomEdits(bool withSets)
         const Size& size = sizes[seed % std::size(sizes)];
         EditorFixture f;
         f.start(size.mode, static_cast<float>(size.width), static_cast<float>(size.height));
-        Generator generator(seed, size.width, size.height, withSets);
+        Generator generator(seed, size.width, size.height, withSets, withTools);
         std::vector<SpriteSet> states{f.session.set};
         std::size_t at = 0;
         std::ostringstream done;
@@ -200,6 +236,10 @@ void retraceRandomEdits(bool withSets)
             }
         }
         SCOPED_TRACE("seed " + std::to_string(seed) + " after " + done.str());
+        // Ctrl+B on another cell than the mark's takes the mark to the cursor; on its cell
+        // it clears it, and nothing of it stays on the grid.
+        for (int i = 0; i < 2 && f.session.mark; ++i)
+            f.pass(keys::kMark);
         f.idlePass();
         ASSERT_TRUE(sameGridAsPaintedOnly(f, size.mode)) << "after the last step";
         const SpriteSet last = states.back();
@@ -219,6 +259,8 @@ void retraceRandomEdits(bool withSets)
 TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsOnTheScreenAndInTheCells) { retraceRandomEdits(false); }
 
 TEST(EditPropertyTest, UndoAndRedoRetraceEveryMixOfEditsAndChangesToTheSet) { retraceRandomEdits(true); }
+
+TEST(EditPropertyTest, UndoAndRedoRetraceShapesPastesSwapsAndTheMouseGestures) { retraceRandomEdits(true, true); }
 
 } // namespace
 } // namespace sprite::test

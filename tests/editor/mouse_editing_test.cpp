@@ -128,6 +128,10 @@ TEST(MouseEditingTest, PickingColoursFromACellThePaletteAndTheWheel)
         SCOPED_TRACE(c.what);
         const int before = toInteger(f.state().currentColour);
         f.mousePass(c.event.kind, c.event.button, c.event.xPx, c.event.yPx);
+        // The right button takes the colour when it comes up on the cell where it went
+        // down: a drag to another cell would set the mark instead.
+        if (c.event.button == Button::Right)
+            f.mousePass(Kind::Release, Button::Right, c.event.xPx, c.event.yPx);
         EXPECT_EQ(f.state().currentColour, c.colour);
         if (c.colour != static_cast<float>(before)) {
             EXPECT_EQ(f.pixel(20 + before, 158), 0) << "the old marker is erased";
