@@ -11,10 +11,10 @@
 namespace sprite {
 
 // One cell's change: where, and its colour before and after. Cells hold whole colours
-// from 0 to 255 and a sprite has at most 55 x 22 cells, so four bytes say it all.
+// from 0 to 255 and a sprite is at most 640 x 480 cells, so six bytes say it all.
 struct CellChange {
-    std::uint8_t x = 0;
-    std::uint8_t y = 0;
+    std::uint16_t x = 0;
+    std::uint16_t y = 0;
     std::uint8_t before = 0;
     std::uint8_t after = 0;
     friend bool operator==(const CellChange&, const CellChange&) = default;
@@ -44,12 +44,13 @@ struct HistoryStep {
 };
 
 // What changes the set, one step per paint, stroke, tool or change to the set, to be
-// undone and redone in order. Cell steps lie end to end in one store of four bytes per
+// undone and redone in order. Cell steps lie end to end in one store of six bytes per
 // changed cell, with 8 bytes per step for its sprite and length, so a single paint
-// costs 12 bytes and a tool on the largest sprite under 5 KiB; a change to the set keeps
-// the sprites it needs. The history keeps everything from the start of the run up to
-// kMaxBytes (32 MiB: some three million paints, or some seven thousand tools on the
-// largest sprite); past that the oldest steps are forgotten, one at a time.
+// costs 14 bytes, a tool on a 55 x 22 sprite under 8 KiB and a fill of a 640 x 480 one
+// 1.8 MiB; a change to the set keeps the sprites it needs. The history keeps everything
+// from the start of the run up to kMaxBytes (32 MiB: some two million paints, or some
+// four thousand tools on a 55 x 22 sprite); past that the oldest steps are forgotten, one
+// at a time.
 class EditHistory {
 public:
     static constexpr std::size_t kMaxBytes = std::size_t{32} << 20;

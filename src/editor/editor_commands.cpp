@@ -43,7 +43,7 @@ CellChange paint(Console& console, EditorSession& session)
     session.sprite().setCell(s.cursorCellX, s.cursorCellY, s.currentColour);
     drawPreviewPixel(console, session);
     session.lastPainted = Cell{toInteger(s.cursorCellX), toInteger(s.cursorCellY)};
-    return {static_cast<std::uint8_t>(toInteger(s.cursorCellX)), static_cast<std::uint8_t>(toInteger(s.cursorCellY)),
+    return {static_cast<std::uint16_t>(toInteger(s.cursorCellX)), static_cast<std::uint16_t>(toInteger(s.cursorCellY)),
             static_cast<std::uint8_t>(before), static_cast<std::uint8_t>(toInteger(s.currentColour))};
 }
 

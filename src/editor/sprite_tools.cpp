@@ -19,7 +19,7 @@ int colourAt(const Sprite& sprite, int x, int y)
 
 CellChange changeOf(int x, int y, int before, int after)
 {
-    return {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(before),
+    return {static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), static_cast<std::uint8_t>(before),
             static_cast<std::uint8_t>(after)};
 }
 

@@ -237,14 +237,14 @@ TEST(EditHistoryTest, UndoAndRedoGoStepByStepAndANewStepEndsTheRedo)
 
 TEST(EditHistoryTest, PastItsBoundTheOldestStepsAreForgotten)
 {
-    // Room for three single paints: 12 bytes each.
-    EditHistory history(36);
+    // Room for three single paints: 14 bytes each.
+    EditHistory history(42);
     SpriteSet set{{"pic", spriteOf({{0, 0, 0, 0, 0}})}};
     for (std::uint8_t x = 1; x <= 5; ++x) {
         const std::vector<CellChange> step{{x, 1, 0, x}};
         applyChanges(set[0].sprite, step);
         history.record(step, 0);
-        EXPECT_LE(history.bytesHeld(), 36u);
+        EXPECT_LE(history.bytesHeld(), 42u);
     }
     while (history.canUndo())
         history.undo(set);
