@@ -26,9 +26,10 @@ void takeColour(Console& console, EditorState& state, float colour)
     state.currentColour = colour;
 }
 
-void moveCursor(Console& console, EditorState& state, float cellsRight, float cellsDown)
+void moveCursor(Console& console, EditorSession& session, float cellsRight, float cellsDown)
 {
-    eraseCursor(console, state);
+    EditorState& state = session.state;
+    eraseCursor(console, session);
     state.cursorPixelX += kCellPitchPx * cellsRight;
     state.cursorCellX += cellsRight;
     state.cursorPixelY += kCellPitchPx * cellsDown;
@@ -39,7 +40,7 @@ CellChange paint(Console& console, EditorSession& session)
 {
     EditorState& s = session.state;
     const int before = toInteger(session.sprite().cell(s.cursorCellX, s.cursorCellY));
-    drawPaintedCell(console, s);
+    drawPaintedCell(console, session);
     session.sprite().setCell(s.cursorCellX, s.cursorCellY, s.currentColour);
     drawPreviewPixel(console, session);
     session.lastPainted = Cell{toInteger(s.cursorCellX), toInteger(s.cursorCellY)};
@@ -309,10 +310,10 @@ PassResult carryOut(Console& console, EditorSession& session, EditorCommand comm
     case C::ColourDown: changeColour(console, state, -1); return PassResult::Next;
     case C::ColourUpTen: changeColour(console, state, 10); return PassResult::Next;
     case C::ColourDownTen: changeColour(console, state, -10); return PassResult::Next;
-    case C::CursorUp: moveCursor(console, state, 0, -1); return PassResult::Next;
-    case C::CursorDown: moveCursor(console, state, 0, 1); return PassResult::Next;
-    case C::CursorLeft: moveCursor(console, state, -1, 0); return PassResult::Next;
-    case C::CursorRight: moveCursor(console, state, 1, 0); return PassResult::Next;
+    case C::CursorUp: moveCursor(console, session, 0, -1); return PassResult::Next;
+    case C::CursorDown: moveCursor(console, session, 0, 1); return PassResult::Next;
+    case C::CursorLeft: moveCursor(console, session, -1, 0); return PassResult::Next;
+    case C::CursorRight: moveCursor(console, session, 1, 0); return PassResult::Next;
     default: break;
     }
     finishStroke(session);
@@ -359,6 +360,8 @@ PassResult carryOut(Console& console, EditorSession& session, EditorCommand comm
     case C::Shorter: resizeCurrent(console, session, 0, -1); break;
     case C::Play: togglePlay(console, session); break;
     case C::Mark: setMark(session); break;
+    case C::ZoomIn: zoom(console, session, 1); break;
+    case C::ZoomOut: zoom(console, session, -1); break;
     default: useTool(console, session, toolChanges(session, command)); break;
     }
     return PassResult::Next;

@@ -15,7 +15,7 @@ PassResult carryOut(Console& console, EditorSession& session, EditorCommand comm
 // The pieces that the mouse shares with the keys.
 void changeColour(Console& console, EditorState& state, float step);
 void takeColour(Console& console, EditorState& state, float colour);
-void moveCursor(Console& console, EditorState& state, float cellsRight, float cellsDown);
+void moveCursor(Console& console, EditorSession& session, float cellsRight, float cellsDown);
 // Paints the cell under the cursor as the space bar does; returns what changed.
 CellChange paint(Console& console, EditorSession& session);
 // The changes of a tool made to the current sprite, drawn, and kept as one step.

@@ -31,6 +31,7 @@ const std::vector<KeyTableLine>& editorKeyTable()
         {"right button on a cell", "takes that cell's colour as the current colour", {}},
         {"left button on the palette strip", "takes that line's colour", {}},
         {"wheel up / down", "next / previous colour, as ] and [", {}},
+        {"Ctrl+wheel up / down", "zoom in / out, as Ctrl+plus and Ctrl+minus", {}},
         {"Shift+left button",
          "a line from the last cell painted (or the cursor's cell) to the cell clicked, where the cursor goes; "
          "Shift+clicks in turn draw a line of lines",
@@ -97,6 +98,9 @@ const std::vector<KeyTableLine>& editorKeyTable()
         {"Alt+C",
          "every cell of the cursor cell's colour, touching or not, takes the current colour",
          {{kSwapColour, C::SwapColour}}},
+        {"Ctrl+plus (or Ctrl+equal) / Ctrl+minus",
+         "zoom in / out: cells of 1, 2, 3, 5, 8, 12 or 16 pixels, 5 at the start; under 3 without grid lines",
+         {{kZoomIn, C::ZoomIn}, {kZoomOut, C::ZoomOut}}},
     };
     return table;
 }

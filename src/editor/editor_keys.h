@@ -53,6 +53,8 @@ enum class EditorCommand {
     Cut,
     Paste,
     SwapColour,
+    ZoomIn,
+    ZoomOut,
 };
 
 struct KeyBinding {

@@ -19,7 +19,7 @@ namespace {
 void paintAt(Console& console, EditorSession& session, int x, int y)
 {
     EditorState& s = session.state;
-    moveCursor(console, s, static_cast<float>(x) - s.cursorCellX, static_cast<float>(y) - s.cursorCellY);
+    moveCursor(console, session, static_cast<float>(x) - s.cursorCellX, static_cast<float>(y) - s.cursorCellY);
     const CellChange change = paint(console, session);
     if (change.before != change.after)
         session.stroke->changes.push_back(change);
@@ -40,6 +40,12 @@ void dragTo(Console& console, EditorSession& session, int x, int y)
     stroke.lastCellY = y;
 }
 
+bool viewShowsAll(const EditorSession& session)
+{
+    const GridView& v = session.view.grid;
+    return v.columns == toInteger(session.sprite().width) && v.rows == toInteger(session.sprite().height);
+}
+
 // The grid cell nearest to a cell position: where a drag that left the grid last was on
 // it, as far as a straight move off the grid goes.
 Cell onGrid(const EditorSession& session, const CellPosition& cell)
@@ -48,10 +54,10 @@ Cell onGrid(const EditorSession& session, const CellPosition& cell)
             std::clamp(cell.y, 1, toInteger(session.sprite().height))};
 }
 
-void moveCursorTo(Console& console, EditorState& state, Cell cell)
+void moveCursorTo(Console& console, EditorSession& session, Cell cell)
 {
-    moveCursor(console, state, static_cast<float>(cell.x) - state.cursorCellX,
-               static_cast<float>(cell.y) - state.cursorCellY);
+    moveCursor(console, session, static_cast<float>(cell.x) - session.state.cursorCellX,
+               static_cast<float>(cell.y) - session.state.cursorCellY);
 }
 
 // Shift+click: a line from the last cell painted, or the cursor's cell before any, to the
@@ -62,7 +68,7 @@ void lineTo(Console& console, EditorSession& session, Cell cell)
     const Cell from = session.lastPainted.value_or(Cell{toInteger(s.cursorCellX), toInteger(s.cursorCellY)});
     const std::vector<CellChange> changes =
         drawCells(session.sprite(), lineCells(from.x, from.y, cell.x, cell.y), toInteger(s.currentColour));
-    moveCursorTo(console, session.state, cell);
+    moveCursorTo(console, session, cell);
     useTool(console, session, changes);
     session.lastPainted = cell;
 }
@@ -108,7 +114,7 @@ void releaseRight(Console& console, EditorSession& session, const CellPosition& 
         return;
     }
     session.mark = from;
-    moveCursorTo(console, session.state, to);
+    moveCursorTo(console, session, to);
 }
 
 void handleMouse(Console& console, EditorSession& session, const MouseEvent& mouse)
@@ -130,6 +136,16 @@ void handleMouse(Console& console, EditorSession& session, const MouseEvent& mou
         }
         break;
     case Kind::Move:
+        if (session.stroke && !viewShowsAll(session)) {
+            // Through a view a drag paints what the view shows: a pointer outside it
+            // counts as at its edge.
+            const GridView& v = session.view.grid;
+            const CellPosition atEdge{std::clamp(cell.x, v.firstX, v.lastX()), std::clamp(cell.y, v.firstY, v.lastY()),
+                                      true};
+            if (atEdge.x != session.stroke->lastCellX || atEdge.y != session.stroke->lastCellY)
+                dragTo(console, session, atEdge.x, atEdge.y);
+            break;
+        }
         if (session.shapeDrag && cell.onGrid)
             session.shapeDrag->to = {cell.x, cell.y};
         if (session.stroke && (cell.x != session.stroke->lastCellX || cell.y != session.stroke->lastCellY))
@@ -146,8 +162,18 @@ void handleMouse(Console& console, EditorSession& session, const MouseEvent& mou
             releaseRight(console, session, cell);
         }
         break;
-    case Kind::WheelUp: changeColour(console, session.state, 1); break;
-    case Kind::WheelDown: changeColour(console, session.state, -1); break;
+    case Kind::WheelUp:
+        if (mouse.ctrl)
+            zoom(console, session, 1);
+        else
+            changeColour(console, session.state, 1);
+        break;
+    case Kind::WheelDown:
+        if (mouse.ctrl)
+            zoom(console, session, -1);
+        else
+            changeColour(console, session.state, -1);
+        break;
     }
 }
 
@@ -176,6 +202,7 @@ PassResult editPass(Console& console, EditorSession& session)
 {
     EditorState& state = session.state;
     clampEditorState(state, session.sprite(), session.maxColour());
+    followCursor(console, session);
     playOn(console, session);
     drawPassElements(console, session);
 

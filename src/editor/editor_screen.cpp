@@ -42,72 +42,183 @@ void drawHelpLines(Console& console)
     console.printText("s-quickSave  ESC-Exit Program", true);
 }
 
-void drawPreviewFrame(Console& console, const Sprite& sprite)
+void drawPreviewFrame(Console& console, float w, float h)
 {
-    const float w = sprite.width, h = sprite.height;
     console.drawBox(kPreviewLeft, kPreviewTop, kPreviewLeft + 1 + w, kPreviewTop + 1 + h, kFrameGrey);
     console.drawLine(kPreviewLeft, kPreviewTop, kPreviewLeft, kPreviewTop + h, kGridGrey);
     console.drawLine(kPreviewLeft, kPreviewTop + 1 + h, kPreviewLeft + w, kPreviewTop + 1 + h, kGridGrey);
 }
 
-// The pixels of a sprite 1:1 inside the preview frame.
-void drawPreviewPixels(Console& console, const Sprite& sprite)
+// Where the preview shows a cell of the window, for a cell that it shows.
+int previewX(const PreviewWindow& window, int x) { return kPreviewLeft + 1 + x - window.firstX; }
+int previewY(const PreviewWindow& window, int y) { return kPreviewTop + 1 + y - window.firstY; }
+bool previewShows(const PreviewWindow& window, int x, int y)
 {
-    for (float y = 1; y <= sprite.height; ++y)
-        for (float x = 1; x <= sprite.width; ++x)
-            if (const int colour = toInteger(sprite.cell(x, y)); colour != kBlack)
-                console.setPixel(kPreviewLeft + x, kPreviewTop + y, colour);
+    return x >= window.firstX && x < window.firstX + window.columns && y >= window.firstY &&
+           y < window.firstY + window.rows;
 }
 
-// The place of the grid's frame and the preview's frame of a sprite of that size, as
-// far as they reach to the right and down.
-float gridRight(GridSize size) { return kGridLeft + 2 + kCellPitchPx * size.width; }
-float gridBottom(GridSize size) { return kGridTop + 2 + kCellPitchPx * size.height; }
+// The pixels of a sprite's window 1:1 inside the preview frame.
+void drawPreviewPixels(Console& console, const Sprite& sprite, const PreviewWindow& window)
+{
+    for (int y = window.firstY; y < window.firstY + window.rows; ++y)
+        for (int x = window.firstX; x < window.firstX + window.columns; ++x)
+            if (const int colour = toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y)));
+                colour != kBlack)
+                console.setPixel(previewX(window, x), previewY(window, y), colour);
+}
 
 bool placeTextShown(const EditorSession& session)
 {
     return session.set.size() > 1 || session.spriteName() != kFirstSpriteName;
 }
 
-// The outline of the cells from one corner to the other, on their outer grid lines.
-void drawCellsOutline(Console& console, Cell a, Cell b, int colour)
+Cell cursorCell(const EditorState& state) { return {toInteger(state.cursorCellX), toInteger(state.cursorCellY)}; }
+
+GridSize sizeOf(const Sprite& sprite) { return {sprite.width, sprite.height}; }
+
+// Whether the view shows less than the whole sprite, which the scroll marks then say.
+bool scrolls(const EditorSession& session)
 {
-    const float left = kFirstCellLeft + kCellPitchPx * static_cast<float>(std::min(a.x, b.x) - 1);
-    const float top = kFirstCellTop + kCellPitchPx * static_cast<float>(std::min(a.y, b.y) - 1);
-    const float right = kFirstCellRight + kCellPitchPx * static_cast<float>(std::max(a.x, b.x) - 1);
-    const float bottom = kFirstCellBottom + kCellPitchPx * static_cast<float>(std::max(a.y, b.y) - 1);
-    console.drawBox(left, top, right, bottom, colour);
+    const GridView& v = session.view.grid;
+    return v.columns < toInteger(session.sprite().width) || v.rows < toInteger(session.sprite().height);
+}
+
+// A cell drawn as a painted cell looks once the cursor has left it: filled with its
+// colour, its grid lines grey; a cell the view does not show is left alone.
+void drawCell(Console& console, const EditorSession& session, int x, int y)
+{
+    const GridView& v = session.view.grid;
+    if (!v.shows(x, y))
+        return;
+    const int colour = toInteger(session.sprite().cell(static_cast<float>(x), static_cast<float>(y)));
+    const int left = v.cellLeftPx(x), top = v.cellTopPx(y), right = v.cellRightPx(x), bottom = v.cellBottomPx(y);
+    console.fillBox(left, top, right, bottom, colour);
+    if (v.hasLines())
+        console.drawBox(left, top, right, bottom, kGridGrey);
+}
+
+void drawGridFrame(Console& console, const GridView& v)
+{
+    console.drawBox(kGridLeft, kGridTop, v.frameRightPx(), v.frameBottomPx(), kGridGrey);
+}
+
+// The cells around one, and the frame, drawn again: what a box one pixel outside a cell
+// without grid lines covered.
+void drawCellsAround(Console& console, const EditorSession& session, Cell from, Cell to)
+{
+    for (int y = std::min(from.y, to.y) - 1; y <= std::max(from.y, to.y) + 1; ++y)
+        for (int x = std::min(from.x, to.x) - 1; x <= std::max(from.x, to.x) + 1; ++x)
+            drawCell(console, session, x, y);
+    drawGridFrame(console, session.view.grid);
+}
+
+// The outline of the cells from one corner to the other, as far as the view shows them:
+// on their outer grid lines, or one pixel outside them where cells have no lines.
+void drawCellsOutline(Console& console, const GridView& v, Cell a, Cell b, int colour)
+{
+    const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    if (x1 < v.firstX || x0 > v.lastX() || y1 < v.firstY || y0 > v.lastY())
+        return;
+    const int out = v.hasLines() ? 0 : 1;
+    const int left = v.cellLeftPx(std::max(x0, v.firstX)) - out, right = v.cellRightPx(std::min(x1, v.lastX())) + out;
+    const int top = v.cellTopPx(std::max(y0, v.firstY)) - out, bottom = v.cellBottomPx(std::min(y1, v.lastY())) + out;
+    // An edge beyond the view is not drawn at the view's edge, where it is not.
+    if (x0 >= v.firstX)
+        console.drawLine(left, top, left, bottom, colour);
+    if (x1 <= v.lastX())
+        console.drawLine(right, top, right, bottom, colour);
+    if (y0 >= v.firstY)
+        console.drawLine(left, top, right, top, colour);
+    if (y1 <= v.lastY())
+        console.drawLine(left, bottom, right, bottom, colour);
+}
+
+// What an outline covered, as it looks without it: grey grid lines, or where cells have
+// no lines, the cells and the frame.
+void eraseCellsOutline(Console& console, const EditorSession& session, Cell a, Cell b)
+{
+    const GridView& v = session.view.grid;
+    if (v.hasLines()) {
+        drawCellsOutline(console, v, a, b, kGridGrey);
+        return;
+    }
+    const int x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    for (int x = x0 - 1; x <= x1 + 1; ++x) {
+        for (int y : {y0 - 1, y0, y1, y1 + 1})
+            drawCell(console, session, x, y);
+    }
+    for (int y = y0 - 1; y <= y1 + 1; ++y) {
+        for (int x : {x0 - 1, x0, x1, x1 + 1})
+            drawCell(console, session, x, y);
+    }
+    drawGridFrame(console, v);
 }
 
 // The box between the mark and the cursor in light grey and the mark's cell in yellow,
 // or the rectangle a drag with Ctrl is drawing; what showed before and is no longer
-// wanted goes back to grid grey, which is what a cell's lines show once the cursor has
-// left it.
+// wanted goes back to what the grid shows without it.
 void drawOutlines(Console& console, EditorSession& session)
 {
     std::vector<CellsOutline> wanted;
     if (session.mark) {
-        const Cell cursor{toInteger(session.state.cursorCellX), toInteger(session.state.cursorCellY)};
-        wanted.push_back({*session.mark, cursor, kFrameGrey});
+        wanted.push_back({*session.mark, cursorCell(session.state), kFrameGrey});
         wanted.push_back({*session.mark, *session.mark, kMarkYellow});
     }
     if (session.shapeDrag)
         wanted.push_back({session.shapeDrag->from, session.shapeDrag->to, kFrameGrey});
     if (wanted != session.view.outlines)
         for (const CellsOutline& shown : session.view.outlines)
-            drawCellsOutline(console, shown.from, shown.to, kGridGrey);
+            eraseCellsOutline(console, session, shown.from, shown.to);
     // Drawn on every pass, over whatever a tool or an undo drew across their lines: the
     // same pixels again cost an idle editor nothing.
     for (const CellsOutline& outline : wanted)
-        drawCellsOutline(console, outline.from, outline.to, outline.colour);
+        drawCellsOutline(console, session.view.grid, outline.from, outline.to, outline.colour);
     session.view.outlines = std::move(wanted);
 }
 
-// The outline of the box of the cell under the cursor.
-void drawCellBox(Console& console, const EditorState& state, int colour)
+// The outline of the box of the cell under the cursor: its grid lines, or a pixel
+// outside it where cells have no lines.
+void drawCursorBox(Console& console, const EditorSession& session, int colour)
 {
-    console.drawBox(kFirstCellLeft + state.cursorPixelX, kFirstCellTop + state.cursorPixelY,
-                    kFirstCellRight + state.cursorPixelX, kFirstCellBottom + state.cursorPixelY, colour);
+    const Cell cursor = cursorCell(session.state);
+    drawCellsOutline(console, session.view.grid, cursor, cursor, colour);
+}
+
+// Along the grid's right and bottom edges, where the sprite does not fit the view: a
+// grey track and, in white, the view's place and size within the sprite.
+void drawScrollMarks(Console& console, const EditorSession& session)
+{
+    const GridView& v = session.view.grid;
+    const int w = toInteger(session.sprite().width), h = toInteger(session.sprite().height);
+    const int right = v.frameRightPx() + 2, bottom = v.frameBottomPx() + 2;
+    const auto span = [](int first, int shown, int cells, int from, int to) {
+        const int length = to - from + 1;
+        const int start = from + (first - 1) * length / cells;
+        const int end = std::max(start, from + (first - 1 + shown) * length / cells - 1);
+        return std::pair{start, end};
+    };
+    if (v.rows < h) {
+        console.drawLine(right, kGridTop, right, v.frameBottomPx(), kGridGrey);
+        const auto [from, to] = span(v.firstY, v.rows, h, kGridTop, v.frameBottomPx());
+        console.drawLine(right, from, right, to, kCursorWhite);
+    }
+    if (v.columns < w) {
+        console.drawLine(kGridLeft, bottom, v.frameRightPx(), bottom, kGridGrey);
+        const auto [from, to] = span(v.firstX, v.columns, w, kGridLeft, v.frameRightPx());
+        console.drawLine(from, bottom, to, bottom, kCursorWhite);
+    }
+}
+
+// The view and the preview's window for the current sprite at the view's pitch, from the
+// cells they showed as far as the cursor and the sprite's edges allow.
+void fitView(EditorSession& session)
+{
+    const GridSize size = sizeOf(session.sprite());
+    session.view.area = gridAreaFor(session.mode(), size);
+    const GridView& v = session.view.grid;
+    session.view.grid =
+        followed(viewAt(session.view.area, v.pitchPx, size, v.firstX, v.firstY), cursorCell(session.state), size);
 }
 
 } // namespace
@@ -119,24 +230,30 @@ void setUpEditor(Console& console, EditorSession& session)
     session.state.cursorCellX = 1;
     session.state.cursorCellY = 1;
     drawHelpLines(console);
-    drawPreviewFrame(console, session.sprite());
-    const GridSize size{session.sprite().width, session.sprite().height};
-    session.view.grid = size;
-    session.view.preview = size;
+    fitView(session);
+    session.view.preview = previewWindowFor(sizeOf(session.sprite()), session.view.grid, {1, 1});
+    drawPreviewFrame(console, static_cast<float>(session.view.preview.columns),
+                     static_cast<float>(session.view.preview.rows));
     console.drawBox(kSwatchLeft - 1, kSwatchTop - 1, kSwatchRight + 1, kSwatchBottom + 1, kFrameGrey);
     drawPlaceAndName(console, session);
 }
 
 void drawGrid(Console& console, EditorSession& session)
 {
-    const float w = session.sprite().width, h = session.sprite().height;
-    session.view.grid = {w, h};
-    constexpr int pitch = kCellPitchPx;
-    console.drawBox(kGridLeft, kGridTop, kGridLeft + 2 + pitch * w, kGridTop + 2 + pitch * h, kGridGrey);
-    for (float i = 1; i <= pitch + pitch * w; i += pitch)
-        console.drawLine(kGridLeft + i, kGridTop, kGridLeft + i, kGridTop + 1 + pitch * h, kGridGrey);
-    for (float i = 1; i <= pitch + pitch * h; i += pitch)
-        console.drawLine(kGridLeft, kGridTop + i, kGridLeft + pitch * w, kGridTop + i, kGridGrey);
+    const GridView& v = session.view.grid;
+    const float columns = static_cast<float>(v.columns), rows = static_cast<float>(v.rows);
+    const float pitch = static_cast<float>(v.pitchPx);
+    // At the first pitch with the whole sprite in view, the grid of old, line for line.
+    drawGridFrame(console, v);
+    if (v.hasLines()) {
+        for (float i = 1; i <= pitch + pitch * columns; i += pitch)
+            console.drawLine(kGridLeft + i, kGridTop, kGridLeft + i, kGridTop + 1 + pitch * rows, kGridGrey);
+        for (float i = 1; i <= pitch + pitch * rows; i += pitch)
+            console.drawLine(kGridLeft, kGridTop + i, kGridLeft + pitch * columns, kGridTop + i, kGridGrey);
+    }
+    if (scrolls(session))
+        drawScrollMarks(console, session);
+    session.view.gridDrawn = {kGridLeft, kGridTop, v.frameRightPx() + 3, v.frameBottomPx() + 3};
 }
 
 void drawPassElements(Console& console, EditorSession& session)
@@ -144,17 +261,25 @@ void drawPassElements(Console& console, EditorSession& session)
     const EditorState& s = session.state;
 
     // Not cleared first: each number changes by at most one character per pass and
-    // ends in a blank, so no stale digit can remain.
+    // ends in a blank, so no stale digit can remain. A cursor can jump far on a larger
+    // sprite (a click, another sprite), so there the rest of the line is blanked, short
+    // of the banners.
     console.setTextPosition(1, 1);
     console.printText("Color:");
     console.printNumber(s.currentColour);
     console.printText("- Pos:");
     console.printNumber(s.cursorCellX);
     console.printText(",");
-    console.printNumber(s.cursorCellY, true);
+    const bool large = session.sprite().width > kMaxSpriteWidth || session.sprite().height > kMaxSpriteHeight;
+    console.printNumber(s.cursorCellY, !large);
+    if (large) {
+        constexpr int kStatusColumns = 28;
+        console.printText(
+            std::string(static_cast<std::size_t>(std::max(0, kStatusColumns + 1 - console.textColumn())), ' '), true);
+    }
 
     drawOutlines(console, session);
-    drawCellBox(console, s, kCursorWhite);
+    drawCursorBox(console, session, kCursorWhite);
     // The left-out colour is the text colour, white while the editor runs.
     console.drawCircle(kStripLeft + s.currentColour, kMarkerY, 0);
     console.fillBox(kSwatchLeft, kSwatchTop, kSwatchRight, kSwatchBottom, toInteger(s.currentColour));
@@ -165,49 +290,93 @@ void eraseMarker(Console& console, const EditorState& state)
     console.drawCircle(kStripLeft + state.currentColour, kMarkerY, 0, kBlack);
 }
 
-void eraseCursor(Console& console, const EditorState& state) { drawCellBox(console, state, kGridGrey); }
-
-void drawPaintedCell(Console& console, const EditorState& state)
+void eraseCursor(Console& console, const EditorSession& session)
 {
-    console.fillBox(kFirstCellLeft + state.cursorPixelX, kFirstCellTop + state.cursorPixelY,
-                    kFirstCellRight + state.cursorPixelX, kFirstCellBottom + state.cursorPixelY,
-                    toInteger(state.currentColour));
+    if (session.view.grid.hasLines()) {
+        drawCursorBox(console, session, kGridGrey);
+        return;
+    }
+    const Cell cursor = cursorCell(session.state);
+    drawCellsAround(console, session, cursor, cursor);
+}
+
+void drawPaintedCell(Console& console, const EditorSession& session)
+{
+    const GridView& v = session.view.grid;
+    const Cell c = cursorCell(session.state);
+    if (!v.shows(c.x, c.y))
+        return;
+    console.fillBox(v.cellLeftPx(c.x), v.cellTopPx(c.y), v.cellRightPx(c.x), v.cellBottomPx(c.y),
+                    toInteger(session.state.currentColour));
 }
 
 void drawPreviewPixel(Console& console, const EditorSession& session)
 {
     // While the set plays, the preview shows another sprite's picture, and the next
     // frame, or the end of the play, draws the current one whole.
-    if (session.playing)
+    const Cell c = cursorCell(session.state);
+    if (session.playing || !previewShows(session.view.preview, c.x, c.y))
         return;
-    const EditorState& s = session.state;
-    console.setPixel(kPreviewLeft + s.cursorCellX, kPreviewTop + s.cursorCellY,
-                     toInteger(session.sprite().cell(s.cursorCellX, s.cursorCellY)));
+    console.setPixel(previewX(session.view.preview, c.x), previewY(session.view.preview, c.y),
+                     toInteger(session.sprite().cell(session.state.cursorCellX, session.state.cursorCellY)));
 }
 
 void drawPreview(Console& console, EditorSession& session, const Sprite& sprite)
 {
-    const GridSize shown = session.view.preview;
-    console.fillBox(kPreviewLeft, kPreviewTop, kPreviewLeft + 1 + shown.width, kPreviewTop + 1 + shown.height, kBlack);
-    drawPreviewFrame(console, sprite);
-    drawPreviewPixels(console, sprite);
-    session.view.preview = {sprite.width, sprite.height};
+    const PreviewWindow& shown = session.view.preview;
+    console.fillBox(kPreviewLeft, kPreviewTop, kPreviewLeft + 1 + shown.columns, kPreviewTop + 1 + shown.rows, kBlack);
+    // The current sprite shows around the view; a sprite played from the set from its
+    // top-left corner.
+    const PreviewWindow window = &sprite == &session.sprite()
+                                     ? previewWindowFor(sizeOf(sprite), session.view.grid, cursorCell(session.state))
+                                     : previewWindowFor(sizeOf(sprite), GridView{}, {1, 1});
+    drawPreviewFrame(console, static_cast<float>(window.columns), static_cast<float>(window.rows));
+    drawPreviewPixels(console, sprite, window);
+    session.view.preview = window;
 }
 
 void drawWholeSprite(Console& console, EditorSession& session)
 {
-    const GridSize shown = session.view.grid;
-    console.fillBox(kGridLeft, kGridTop, gridRight(shown), gridBottom(shown), kBlack);
+    const GridArea& drawn = session.view.gridDrawn;
+    if (drawn.right > 0)
+        console.fillBox(drawn.left, drawn.top, drawn.right, drawn.bottom, kBlack);
     session.view.outlines.clear();
+    fitView(session);
     drawGrid(console, session);
     const Sprite& sprite = session.sprite();
-    for (int y = 1; y <= toInteger(sprite.height); ++y)
-        for (int x = 1; x <= toInteger(sprite.width); ++x)
+    const GridView& v = session.view.grid;
+    for (int y = v.firstY; y <= v.lastY(); ++y)
+        for (int x = v.firstX; x <= v.lastX(); ++x)
             if (toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y))) != kBlack)
-                drawChangedCell(console, session, x, y);
+                drawCell(console, session, x, y);
     if (!session.playing)
         drawPreview(console, session, sprite);
     drawPlaceAndName(console, session);
+}
+
+bool followCursor(Console& console, EditorSession& session)
+{
+    const GridSize size = sizeOf(session.sprite());
+    const GridView next = followed(session.view.grid, cursorCell(session.state), size);
+    if (next != session.view.grid) {
+        session.view.grid = next;
+        drawWholeSprite(console, session);
+        return true;
+    }
+    if (!session.playing && !session.view.preview.whole &&
+        previewWindowFor(size, session.view.grid, cursorCell(session.state)) != session.view.preview)
+        drawPreview(console, session, session.sprite());
+    return false;
+}
+
+void zoom(Console& console, EditorSession& session, int steps)
+{
+    const GridView next =
+        zoomed(session.view.grid, session.view.area, steps, cursorCell(session.state), sizeOf(session.sprite()));
+    if (next == session.view.grid)
+        return;
+    session.view.grid = next;
+    drawWholeSprite(console, session);
 }
 
 void drawPlaceAndName(Console& console, EditorSession& session)
@@ -238,28 +407,16 @@ void blankPromptRow(Console& console)
 
 void drawChangedCell(Console& console, const EditorSession& session, int x, int y)
 {
-    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
-    const int colour = toInteger(session.sprite().cell(fx, fy));
-    // The box of cell (x, y): the first cell's box moved on by whole pitches.
-    const float left = kFirstCellLeft + kCellPitchPx * (fx - 1), top = kFirstCellTop + kCellPitchPx * (fy - 1);
-    console.fillBox(left, top, left + kCellPitchPx, top + kCellPitchPx, colour);
-    console.drawBox(left, top, left + kCellPitchPx, top + kCellPitchPx, kGridGrey);
-    if (!session.playing)
-        console.setPixel(kPreviewLeft + fx, kPreviewTop + fy, colour);
+    drawCell(console, session, x, y);
+    if (!session.playing && previewShows(session.view.preview, x, y))
+        console.setPixel(previewX(session.view.preview, x), previewY(session.view.preview, y),
+                         toInteger(session.sprite().cell(static_cast<float>(x), static_cast<float>(y))));
 }
 
 CellPosition cellAt(const EditorSession& session, int xPx, int yPx)
 {
-    // Cell (x, y) owns its left and top grid lines and its inside; the grid's last line
-    // on the right and at the bottom belongs to the last cell.
-    const int w = toInteger(session.sprite().width), h = toInteger(session.sprite().height);
-    const auto along = [](int px, int firstLine, int cells) {
-        const int lastLine = firstLine + kCellPitchPx * cells;
-        return px == lastLine ? cells : floorDiv(px - firstLine, kCellPitchPx) + 1;
-    };
-    CellPosition cell{along(xPx, kFirstCellLeft, w), along(yPx, kFirstCellTop, h), false};
-    cell.onGrid = cell.x >= 1 && cell.x <= w && cell.y >= 1 && cell.y <= h;
-    return cell;
+    const Cell cell = cellAtPx(session.view.grid, xPx, yPx);
+    return {cell.x, cell.y, session.view.grid.shows(cell.x, cell.y)};
 }
 
 int paletteColourAt(const EditorSession& session, int xPx, int yPx)

@@ -31,6 +31,13 @@ void drawPreview(Console& console, EditorSession& session, const Sprite& sprite)
 inline constexpr int kPlaceRow = 25;
 void drawPlaceAndName(Console& console, EditorSession& session);
 
+// The view moved where the cursor would leave it, by half its size, and the sprite
+// drawn anew there; the preview's window moved with it. True when the view moved.
+bool followCursor(Console& console, EditorSession& session);
+// The grid's zoom one pitch larger (steps 1) or smaller (-1), the cursor's cell kept in
+// the view.
+void zoom(Console& console, EditorSession& session, int steps);
+
 // The text row where the save dialogs ask their questions; a key without a command
 // blanks it.
 inline constexpr int kPromptRow = 18;
@@ -41,10 +48,11 @@ void drawPassElements(Console& console, EditorSession& session);
 
 // The marker pixel above the current colour set back to black.
 void eraseMarker(Console& console, const EditorState& state);
-// The cursor box redrawn in grid grey, so that the cell's lines look like grid lines.
-void eraseCursor(Console& console, const EditorState& state);
+// The cursor box redrawn in grid grey, so that the cell's lines look like grid lines
+// (without lines, the cells it covered drawn again).
+void eraseCursor(Console& console, const EditorSession& session);
 // The square under the cursor, lines included, filled in the current colour.
-void drawPaintedCell(Console& console, const EditorState& state);
+void drawPaintedCell(Console& console, const EditorSession& session);
 // The cell under the cursor shown 1:1 in the preview, from the colour the sprite holds.
 void drawPreviewPixel(Console& console, const EditorSession& session);
 // The prompt row written over with blanks.
@@ -56,8 +64,8 @@ void blankPromptRow(Console& console);
 void drawChangedCell(Console& console, const EditorSession& session, int x, int y);
 
 // Where a frame pixel lies in the editor's screen. A cell position is given for pixels
-// over the grid and for those beyond it, numbered on past its edges, so that a stroke
-// can follow the pointer off the grid and back.
+// over the grid's view and for those beyond it, numbered on past its edges, so that a
+// stroke can follow the pointer off the grid and back.
 struct CellPosition {
     int x = 0;
     int y = 0;

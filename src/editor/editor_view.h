@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/grid_view.h"
 #include "editor/shapes.h"
 #include "editor/sprite.h"
 
@@ -17,14 +18,17 @@ struct CellsOutline {
     friend bool operator==(const CellsOutline&, const CellsOutline&) = default;
 };
 
-// What the editor's screen shows of the set beyond the cells themselves, so that a
-// redraw knows how far the picture it replaces reached: the grid's size, the size of
-// the sprite in the preview (another one while the set plays), how long the text with
-// the current sprite's place and name is (0 while none is shown), and the outlines drawn
-// over the grid's lines.
+// What the editor's screen shows of the set beyond the cells themselves: the grid's
+// area and view (the zoom stays from one sprite to the next), the frame of the grid as
+// drawn and the part of the sprite the preview shows (another sprite's while the set
+// plays), so that a redraw knows how far the picture it replaces reached; how long the
+// text with the current sprite's place and name is (0 while none is shown), and the
+// outlines drawn over the grid's lines.
 struct EditorView {
-    GridSize grid;
-    GridSize preview;
+    GridArea area;
+    GridView grid;
+    GridArea gridDrawn; // the frame and the scroll marks as drawn last
+    PreviewWindow preview;
     std::size_t placeTextLength = 0;
     std::vector<CellsOutline> outlines;
 };
