@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/screen_mode.h"
+#include "editor/sprite_set.h"
 
 #include <string>
 
@@ -15,6 +16,12 @@ public:
     ExportWriter(ScreenMode mode, const Sprite& sprite)
         : m_mode(mode)
         , m_sprite(sprite)
+    {
+    }
+    // A temporary stand-in until the writer of a set lands: the first sprite alone.
+    ExportWriter(ScreenMode mode, const SpriteSet& set)
+        : m_mode(mode)
+        , m_sprite(set.front().sprite)
     {
     }
 
