@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <regex>
 
 namespace sprite {
 
@@ -31,7 +32,7 @@ bool taken(std::string_view name, const SpriteSet& set, std::size_t self)
 
 bool isBasicWord(std::string_view word)
 {
-    static const std::array<const char*, 14> words = {"and", "data", "dim",  "for",  "mod",   "next", "not",
+    static const std::array<const char*, 14> words = {"and", "data", "dim",  "for",    "mod",  "next", "not",
                                                       "or",  "pset", "read", "screen", "step", "to",   "xor"};
     const std::string lower = lowered(word);
     return std::find(words.begin(), words.end(), lower) != words.end();
@@ -82,7 +83,8 @@ std::string nameFromFileName(std::string_view fileName)
         fileName = fileName.substr(0, dot);
     std::string name;
     for (char c : fileName)
-        if (std::isalnum(static_cast<unsigned char>(c)) && (!name.empty() || std::isalpha(static_cast<unsigned char>(c))))
+        if (std::isalnum(static_cast<unsigned char>(c)) &&
+            (!name.empty() || std::isalpha(static_cast<unsigned char>(c))))
             name += c;
     name = name.substr(0, kMaxSpriteNameLength);
     if (!nameRefusal(name, {}, 0).empty())
@@ -96,7 +98,13 @@ SetFileResult readExportedSet(std::string_view bytes)
     if (const auto* refusal = std::get_if<FileRefusal>(&read))
         return *refusal;
     const SpriteFile& file = std::get<SpriteFile>(read);
-    return SetFile{file.mode, {{kFirstSpriteName, file.sprite}}};
+    // The array's own name, where it is a sprite's.
+    std::string name = kFirstSpriteName;
+    std::match_results<std::string_view::const_iterator> match;
+    static const std::regex dim("\\bdim\\s+(?:shared\\s+)?([a-z][a-z0-9]*)\\s*\\(", std::regex::icase);
+    if (std::regex_search(bytes.begin(), bytes.end(), match, dim) && nameRefusal(match[1].str(), {}, 0).empty())
+        name = match[1].str();
+    return SetFile{file.mode, {{name, file.sprite}}};
 }
 
 } // namespace sprite

@@ -3,6 +3,7 @@
 #include "flow/sprite_files.h"
 #include "support/child_process.h"
 #include "support/exported_text.h"
+#include "support/sprite_rows.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,14 @@ Outcome converted(Conversion conversion)
 Conversion conversion(std::string in, FileKind inKind, std::string out, FileKind outKind,
                       ScreenMode mode = ScreenMode::Screen13, int scale = 1)
 {
-    return Conversion{std::move(in), inKind, std::move(out), outKind, mode, scale};
+    Conversion c;
+    c.ins = {{std::move(in), inKind}};
+    c.out = {std::move(out), outKind};
+    // The command line gives a mode only with a picture among the INs.
+    if (inKind == FileKind::Png)
+        c.pictures.mode = mode;
+    c.pictures.scale = scale;
+    return c;
 }
 
 TEST(Conversion, BasicToPictureAndBackGivesTheSavedBytes)
@@ -70,10 +78,9 @@ TEST(OpenedFile, APictureSavedWithAScaleOpensWithTheSameScale)
     ASSERT_EQ(
         converted(conversion("sprite.bas", FileKind::Basic, "big.png", FileKind::Png, ScreenMode::Screen13, 8)).status,
         0);
-    const LoadResult loaded = loadSpriteFile("big.png", FileKind::Png, 8);
+    const OpenResult loaded = loadSpriteFile("big.png", FileKind::Png, 8);
     ASSERT_EQ(loaded.refusal, "");
-    const SpriteFile file = spriteInMode(loaded.file, ScreenMode::Screen13);
-    EXPECT_EQ(ExportWriter(file.mode, file.sprite).text(), kSaved);
+    EXPECT_EQ(ExportWriter(ScreenMode::Screen13, setInMode(loaded.opened, ScreenMode::Screen13)).text(), kSaved);
 }
 
 TEST(Conversion, APictureTakesTheModeItIsGiven)
@@ -91,13 +98,15 @@ TEST(Conversion, APictureTakesTheModeItIsGiven)
     EXPECT_EQ(fileBytes("red.bas"), ExportWriter(ScreenMode::Screen12, expected).text());
 }
 
+// The array keeps its name, which names the sprite now.
 TEST(Conversion, BasicToBasicRewritesAHandEditedFileInTheProgramsForm)
 {
     TemporaryDirectory directory;
     writeBytes("edited.bas", "screen 13\n' the sword\ndata 5,0,12\ndata 255,40,7\ndim sword(3,2)\n");
     const Outcome outcome = converted(conversion("edited.bas", FileKind::Basic, "edited.bas", FileKind::Basic));
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(fileBytes("edited.bas"), kSaved);
+    const SpriteSet sword{{"sword", test::spriteOf({{5, 0, 12}, {255, 40, 7}})}};
+    EXPECT_EQ(fileBytes("edited.bas"), ExportWriter(ScreenMode::Screen13, sword).text());
 }
 
 TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
@@ -121,17 +130,20 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
 #endif
     writeBytes("out.png", "the old picture");
 
+    // The reader's own words for a file over its bound.
+    const std::string tooLarge =
+        std::get<FileRefusal>(readExportedFile(std::string(kMaxSpriteFileBytes + 1, '\n'))).reason;
     const struct {
         std::string in;
         FileKind kind;
         std::string errors;
     } cases[] = {
-        {"short.bas", FileKind::Basic, "short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
-        {"text.png", FileKind::Png, "text.png: not a PNG picture\n"},
-        {"large.bas", FileKind::Basic, "large.bas: larger than 64 KiB, which no sprite file is\n"},
-        {"missing.bas", FileKind::Basic, "missing.bas: cannot be read: No such file or directory\n"},
-        {"folder.bas", FileKind::Basic, "folder.bas: cannot be read: Is a directory\n"},
-        {device, FileKind::Basic, std::string(device) + ": cannot be read: not a regular file\n"},
+        {"short.bas", FileKind::Basic, "sprite-editor: short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
+        {"text.png", FileKind::Png, "sprite-editor: text.png: not a PNG picture\n"},
+        {"large.bas", FileKind::Basic, "sprite-editor: large.bas: " + tooLarge + "\n"},
+        {"missing.bas", FileKind::Basic, "sprite-editor: missing.bas: cannot be read: No such file or directory\n"},
+        {"folder.bas", FileKind::Basic, "sprite-editor: folder.bas: cannot be read: Is a directory\n"},
+        {device, FileKind::Basic, "sprite-editor: " + std::string(device) + ": cannot be read: not a regular file\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = converted(conversion(c.in, c.kind, "out.png", FileKind::Png));
@@ -140,7 +152,7 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
     }
     EXPECT_EQ(fileBytes("out.png"), "the old picture");
     EXPECT_EQ(directory.entries(), made);
-    // Exactly 64 KiB is still read.
+    // A file of exactly the bound is still read.
     EXPECT_EQ(converted(conversion("largest.bas", FileKind::Basic, "out.png", FileKind::Png)).status, 0);
 }
 
@@ -151,7 +163,8 @@ TEST(Conversion, AnOutputThatCannotBeWrittenLeavesNothingBehind)
     const Outcome outcome =
         converted(conversion("sprite.bas", FileKind::Basic, "no-such-folder/sprite.png", FileKind::Png));
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "sprite-editor: no-such-folder/sprite.png: cannot be written: No such file or directory\n");
+    EXPECT_EQ(outcome.errors,
+              "sprite-editor: no-such-folder/sprite.png: cannot be written: No such file or directory\n");
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"sprite.bas"}));
 }
 
@@ -163,7 +176,13 @@ TEST(Conversion, AnyNameTheSystemTakesIsWritten)
     writeBytes("sprite.bas", kSaved);
     std::filesystem::create_directory("a.b.c");
     const std::vector<std::string> names = {
-        "ship.v2.png", "caf\xc3\xa9.png", "a+b.png", "x[1].png", "p,q;r=s.png", "a.b.c/inner.png", ".hidden.png",
+        "ship.v2.png",
+        "caf\xc3\xa9.png",
+        "a+b.png",
+        "x[1].png",
+        "p,q;r=s.png",
+        "a.b.c/inner.png",
+        ".hidden.png",
 #ifndef _WIN32
         // A backslash is an ordinary character of a POSIX name.
         "back\\slash.png",
@@ -224,7 +243,8 @@ TEST(Conversion, POSIX_ONLY_AFileTheUserMayNotReadIsRefusedWithTheHostsReason)
     if (outcome.status == 99)
         GTEST_SKIP() << "cannot become the user nobody here";
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.errors, (directory.path() / "private.bas").string() + ": cannot be read: Permission denied\n");
+    EXPECT_EQ(outcome.errors, "sprite-editor: " + (directory.path() / "private.bas").string() +
+                                  ": cannot be read: Permission denied\n");
 }
 
 #endif
@@ -248,8 +268,7 @@ TEST(Conversion, AnOutputTheUserMayNotWriteIsRefusedInTheSystemsWords)
 #endif
     EXPECT_TRUE(test::asOrdinaryUser(directory.path(), [&] {
         for (const std::string& out : outs) {
-            const Outcome outcome =
-                converted(conversion("sprite.bas", FileKind::Basic, out, FileKind::Png));
+            const Outcome outcome = converted(conversion("sprite.bas", FileKind::Basic, out, FileKind::Png));
             EXPECT_EQ(outcome.status, 1) << out;
             EXPECT_EQ(outcome.errors, "sprite-editor: " + out + ": cannot be written: Permission denied\n");
         }
