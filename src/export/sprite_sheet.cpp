@@ -63,6 +63,11 @@ bool parseSide(std::string_view text, int least, int most, int& side)
     return true;
 }
 
+std::string counted(int count, std::string_view thing)
+{
+    return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
+}
+
 std::string lineOfText(int number) { return "line " + std::to_string(number) + " of " + kTextName; }
 
 } // namespace
@@ -149,9 +154,8 @@ SheetPlaces placesFromSheetText(std::string_view text, int widthPx, int heightPx
     const int count = static_cast<int>(places.size());
     const int filled = (count + columns - 1) / columns;
     if (rows != filled)
-        return "the picture is " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " of " +
-               std::to_string(columns) + " cells, and the " + std::to_string(count) + " sprites of " + kTextName +
-               " fill " + std::to_string(filled);
+        return "the picture is " + counted(rows, "row") + " of " + counted(columns, "cell") + ", and the " +
+               counted(count, "sprite") + " of " + kTextName + " fill " + std::to_string(filled);
     for (int i = 0; i < count; ++i) {
         places[static_cast<std::size_t>(i)].x = i % columns * cell.width;
         places[static_cast<std::size_t>(i)].y = i / columns * cell.height;

@@ -162,7 +162,9 @@ std::string withLineFeeds(std::string text)
 TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
 {
     const std::string painted = ExportWriter(ScreenMode::Screen13, paintedSprite()).text();
-    const WorkFiles files = {{"painted.bas", painted}, {"bad.bas", exportedThreeByTwo("DATA 255 , 40")}};
+    const WorkFiles files = {{"painted.bas", painted},
+                             {"bad.bas", exportedThreeByTwo("DATA 255 , 40")},
+                             {"painted12.bas", ExportWriter(ScreenMode::Screen12, spriteOf({{1, 2}, {3, 4}})).text()}};
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -179,6 +181,12 @@ TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
         {{"bad.bas"}, 2, "", "sprite-editor: bad.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
         {{"missing.png"}, 2, "", "sprite-editor: missing.png: cannot be read: No such file or directory\n"},
         {{"--convert", "painted.bas", "painted.png", "--scale", "4"}, 0, "", ""},
+        {{"painted.bas", "painted12.bas"},
+         2,
+         "",
+         "sprite-editor: painted12.bas: SCREEN 12, but 'painted.bas' is SCREEN 13: the sprites of one set are of one "
+         "mode\n"},
+        {{"--convert", "painted.bas", "painted.bas", "sheet.png", "--columns", "1"}, 0, "", ""},
     };
     for (const auto& c : cases) {
         const WindowlessRun run = runWithoutWindow(c.arguments, files);
