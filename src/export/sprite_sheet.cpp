@@ -125,19 +125,19 @@ SheetPlaces placesFromSheetText(std::string_view text, int widthPx, int heightPx
                    spriteSizeLimitsText() + ")";
         place.name = std::string(words[0]);
         if (const std::string refusal = nameRefusal(place.name, {}, 0); !refusal.empty())
-            return lineOfText(number) + " names " + quoted(place.name) + ": " + refusal;
+            return lineOfText(number) + ": " + quoted(place.name) + " is no sprite's name: " + refusal;
         const auto [taken, isNew] = lineOfName.emplace(lowered(place.name), number);
         if (!isNew)
-            return lineOfText(number) + " names " + quoted(place.name) + ", which line " +
-                   std::to_string(taken->second) + " names already";
+            return lineOfText(number) + ": " + quoted(place.name) + " is on line " + std::to_string(taken->second) +
+                   " already";
         if (places.size() == static_cast<std::size_t>(kMaxSheetSprites))
-            return kTextName + " names more than the " + std::to_string(kMaxSheetSprites) + " sprites a sheet may hold";
+            return kTextName + " holds more than the " + std::to_string(kMaxSheetSprites) + " sprites a sheet may hold";
         cell.width = std::max(cell.width, place.width);
         cell.height = std::max(cell.height, place.height);
         places.push_back(std::move(place));
     }
     if (places.empty())
-        return kTextName + " names no sprite";
+        return kTextName + " holds no sprite";
 
     const int cellWidthPx = cell.width * scale;
     const int cellHeightPx = cell.height * scale;

@@ -453,11 +453,11 @@ TEST(PngSheet, TheTextGivesThePlacesOrSaysWhyItDoesNotFitThePicture)
          "line 1 of " + text +
              " is 'walk +2 2', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
         {"a word of BASIC", "next 2 2\n", 2, 2, 1,
-         "line 1 of " + text + " names 'next': " + nameRefusal("next", {}, 0)},
+         "line 1 of " + text + ": 'next' is no sprite's name: " + nameRefusal("next", {}, 0)},
         {"a name twice", "walk 2 2\nhero 2 2\nWALK 2 2\n", 6, 2, 1,
-         "line 3 of " + text + " names 'WALK', which line 1 names already"},
-        {"nothing", "\n \n", 2, 2, 1, text + " names no sprite"},
-        {"too many", tooMany, 2, 2, 1, text + " names more than the 10000 sprites a sheet may hold"},
+         "line 3 of " + text + ": 'WALK' is on line 1 already"},
+        {"nothing", "\n \n", 2, 2, 1, text + " holds no sprite"},
+        {"too many", tooMany, 2, 2, 1, text + " holds more than the 10000 sprites a sheet may hold"},
         {"not whole cells", "a 3 2\nb 2 2\n", 7, 2, 1,
          "the picture is 7 x 2 pixels, not whole cells of 3 x 2 pixels, the largest sprite of " + text +
              " being 3 x 2 cells"},
