@@ -1,7 +1,6 @@
 #pragma once
 
 #include "console/screen_mode.h"
-#include "editor/sprite_set.h"
 
 #include <string>
 
@@ -16,12 +15,6 @@ public:
     ExportWriter(ScreenMode mode, const Sprite& sprite)
         : m_mode(mode)
         , m_sprite(sprite)
-    {
-    }
-    // A temporary stand-in until the writer of a set lands: the first sprite alone.
-    ExportWriter(ScreenMode mode, const SpriteSet& set)
-        : m_mode(mode)
-        , m_sprite(set.front().sprite)
     {
     }
 
