@@ -245,6 +245,13 @@ TEST(OpenedFiles, SeveralFilesOpenAsOneSetWhoseTakenNamesAreNumbered)
     const SpriteSet set = openedSet({picBas, againBas, walkPng, picPng});
     EXPECT_EQ(set, (SpriteSet{{"pic", kSavedSprite}, {"pic2", kSavedSprite}, {"Walkleft", red}, {"pic3", red}}));
 
+    // A file of several sprites brings them all; a later file's names take the next
+    // numbers free, letter case aside.
+    writeBytes("walk.bas", ExportWriter(ScreenMode::Screen13, {{"walk", red}, {"walk2", kSavedSprite}}).text());
+    writeBytes("more.bas", ExportWriter(ScreenMode::Screen13, {{"Walk", kSavedSprite}, {"pic", red}}).text());
+    EXPECT_EQ(openedSet({{"walk.bas", FileKind::Basic}, {"more.bas", FileKind::Basic}}),
+              (SpriteSet{{"walk", red}, {"walk2", kSavedSprite}, {"Walk3", kSavedSprite}, {"pic", red}}));
+
     const struct {
         std::vector<SpriteFileName> files;
         PictureOptions options;
