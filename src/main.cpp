@@ -11,8 +11,8 @@
 
 #include <cstdio>
 #include <exception>
-#include <new>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -34,16 +34,16 @@ int printed(const std::string& text)
     return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
 }
 
-int runWindow(const sprite::LoadedFile* file)
+int runWindow(const sprite::OpenedFiles* files)
 {
     // The guard outlives the window, whose shutdown may wait on a display that no longer
     // answers.
     sprite::SpriteSnapshot snapshot;
     const sprite::RecoveryGuard guard(snapshot);
-    const sprite::ModeGeometry first = sprite::geometryOf(file ? sprite::startModeFor(*file) : sprite::kStartMode);
+    const sprite::ModeGeometry first = sprite::geometryOf(files ? sprite::startModeFor(*files) : sprite::kStartMode);
     sprite::SdlDevice device(windowIdentity(), first.widthPx, first.heightPx);
     sprite::Console console(device);
-    return file ? sprite::runSpriteEditor(console, *file, &snapshot) : sprite::runSpriteEditor(console, &snapshot);
+    return files ? sprite::runSpriteEditor(console, *files, &snapshot) : sprite::runSpriteEditor(console, &snapshot);
 }
 
 } // namespace
@@ -69,14 +69,14 @@ int main(int argc, char** argv)
             sprite::host::tellUser(command.error + "\n" + std::string(sprite::kTryHelp), MessageKind::Refusal);
             return sprite::kExitWrongUse;
         case Action::Convert: return sprite::runConversion(command.conversion, std::cerr);
-        case Action::OpenFile: {
+        case Action::OpenFiles: {
             // Read and checked before the window opens: a file that is no sprite opens none.
-            const sprite::LoadResult loaded = sprite::loadSpriteFile(command.file, command.fileKind, command.scale);
-            if (!loaded.refusal.empty()) {
-                sprite::host::tellUser(loaded.refusal, MessageKind::Refusal);
+            const sprite::OpenResult read = sprite::openSpriteFiles(command.files, command.pictures);
+            if (!read.refusal.empty()) {
+                sprite::host::tellUser(read.refusal, MessageKind::Refusal);
                 return sprite::kExitWrongUse;
             }
-            return runWindow(&loaded.file);
+            return runWindow(&read.opened);
         }
         case Action::RunEditor: break;
         }

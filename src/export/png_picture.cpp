@@ -2,6 +2,7 @@
 
 #include "console/rounding.h"
 #include "console/vga_palette.h"
+#include "export/sprite_sheet.h"
 
 #include <png.h>
 
@@ -24,8 +25,12 @@ struct ReadState {
     std::size_t size = 0;
     std::size_t offset = 0;
     int scale = 1;
+    PictureUse use = PictureUse::OneSprite;
     char message[160] = {};
     bool sizeRefused = false;
+    bool sheetSizeRefused = false;
+    bool hasSetText = false;
+    std::string setText;
     png_uint_32 widthPx = 0;
     png_uint_32 heightPx = 0;
     bool indexed = false;
@@ -40,7 +45,28 @@ struct WriteState {
     std::string bytes;
     std::vector<std::uint8_t> row;
     char message[160] = {};
+    std::string textKey;
+    std::string text;
+    png_text textChunk{};
 };
+
+// The colour numbers of a picture to write, a byte a sprite cell, row by row.
+struct ColourGrid {
+    int columns = 0;
+    int rows = 0;
+    std::vector<std::uint8_t> colours;
+};
+
+ColourGrid gridOf(const Sprite& sprite)
+{
+    ColourGrid grid{toInteger(sprite.width), toInteger(sprite.height), {}};
+    grid.colours.reserve(static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows));
+    for (int y = 1; y <= grid.rows; ++y)
+        for (int x = 1; x <= grid.columns; ++x)
+            grid.colours.push_back(
+                static_cast<std::uint8_t>(toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y)))));
+    return grid;
+}
 
 template <typename State>
 void keepMessage(png_structp png, png_const_charp message)
@@ -86,29 +112,59 @@ std::string sizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx, int scale)
            spriteSizeLimitsText();
 }
 
-// Returns true with the samples read, or false with state.message or state.sizeRefused
-// set. Only C records are changed here, so the jump leaves nothing half-done.
+std::string sheetSizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx)
+{
+    return "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels, more than the " +
+           std::to_string(kMaxSheetPixels) + " pixels a sheet may have";
+}
+
+// Keeps the sheet's text, if the texts read so far hold it.
+void takeSetText(png_structp png, png_infop info, ReadState& state)
+{
+    png_textp texts = nullptr;
+    int count = 0;
+    png_get_text(png, info, &texts, &count);
+    for (int i = 0; i < count && !state.hasSetText; ++i)
+        if (texts[i].key != nullptr && std::strcmp(texts[i].key, kSheetTextKeyword) == 0) {
+            state.hasSetText = true;
+            state.setText = texts[i].text != nullptr ? texts[i].text : "";
+        }
+}
+
+// Returns true with the samples read, or false with state.message or a size refusal
+// set. Only records reached through the state are changed here, so the jump leaves
+// nothing half-done.
 bool decode(png_structp png, png_infop info, ReadState& state)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
 
     png_set_read_fn(png, &state, readFromMemory);
-    // Bounds libpng's own allocations: no ancillary chunk of a sprite picture needs more.
-    png_set_chunk_malloc_max(png, 256 * 1024);
+    // Bounds libpng's own allocations: no ancillary chunk of a sprite picture needs more,
+    // and the text of the largest sheet fits.
+    png_set_chunk_malloc_max(png, 1024 * 1024);
     png_set_chunk_cache_max(png, 128);
     png_read_info(png, info);
+    takeSetText(png, info, state);
 
     state.widthPx = png_get_image_width(png, info);
     state.heightPx = png_get_image_height(png, info);
     const auto scale = static_cast<png_uint_32>(state.scale);
-    if (state.widthPx % scale != 0 || state.heightPx % scale != 0 ||
-        state.widthPx / scale < static_cast<png_uint_32>(kMinSpriteSide) ||
-        state.heightPx / scale < static_cast<png_uint_32>(kMinSpriteSide) ||
-        state.widthPx / scale > static_cast<png_uint_32>(kMaxSpriteWidth) ||
-        state.heightPx / scale > static_cast<png_uint_32>(kMaxSpriteHeight)) {
-        state.sizeRefused = true;
-        return false;
+    const bool oneSprite = state.widthPx % scale == 0 && state.heightPx % scale == 0 &&
+                           state.widthPx / scale >= static_cast<png_uint_32>(kMinSpriteSide) &&
+                           state.heightPx / scale >= static_cast<png_uint_32>(kMinSpriteSide) &&
+                           state.widthPx / scale <= static_cast<png_uint_32>(kMaxSpriteWidth) &&
+                           state.heightPx / scale <= static_cast<png_uint_32>(kMaxSpriteHeight);
+    if (!oneSprite) {
+        if (state.use != PictureUse::Sheet && !state.hasSetText) {
+            state.sizeRefused = true;
+            return false;
+        }
+        // libpng itself keeps either side below 2^31.
+        if (static_cast<unsigned long long>(state.widthPx) * state.heightPx > kMaxSheetPixels) {
+            state.sheetSizeRefused = true;
+            return false;
+        }
     }
 
     const png_byte colourType = png_get_color_type(png, info);
@@ -150,19 +206,22 @@ bool decode(png_structp png, png_infop info, ReadState& state)
     for (png_uint_32 y = 0; y < state.heightPx; ++y)
         state.rows[y] = state.samples.data() + y * rowBytes;
     png_read_image(png, state.rows.data());
-    // Reads to the end chunk, so a file cut short after its image data is refused too.
-    png_read_end(png, nullptr);
+    // Reads to the end chunk, so a file cut short after its image data is refused too,
+    // and takes the texts that follow the image data.
+    png_read_end(png, info);
+    takeSetText(png, info, state);
     return true;
 }
 
-bool encode(png_structp png, png_infop info, WriteState& state, ScreenMode mode, const Sprite& sprite, int scale)
+// The grid's picture, with the state's text when it has one.
+bool encode(png_structp png, png_infop info, WriteState& state, ScreenMode mode, const ColourGrid& grid, int scale)
 {
     if (setjmp(png_jmpbuf(png)))
         return false;
 
     png_set_write_fn(png, &state, writeToMemory, flushNothing);
-    const int columns = toInteger(sprite.width);
-    const int rows = toInteger(sprite.height);
+    const int columns = grid.columns;
+    const int rows = grid.rows;
     png_set_IHDR(png, info, static_cast<png_uint_32>(columns * scale), static_cast<png_uint_32>(rows * scale), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const Palette palette = vgaPalette(mode);
@@ -173,15 +232,23 @@ bool encode(png_structp png, png_infop info, WriteState& state, ScreenMode mode,
         colours[static_cast<std::size_t>(i)] = png_color{c.r, c.g, c.b};
     }
     png_set_PLTE(png, info, colours.data(), entries);
+    if (!state.textKey.empty()) {
+        // Before the image data, where a reader finds it before the picture's size counts.
+        state.textChunk.compression = PNG_TEXT_COMPRESSION_NONE;
+        state.textChunk.key = state.textKey.data();
+        state.textChunk.text = state.text.data();
+        state.textChunk.text_length = state.text.size();
+        png_set_text(png, info, &state.textChunk, 1);
+    }
     png_write_info(png, info);
 
-    state.row.resize(static_cast<std::size_t>(columns * scale));
-    for (int y = 1; y <= rows; ++y) {
-        for (int x = 1; x <= columns; ++x) {
-            const auto colour =
-                static_cast<std::uint8_t>(toInteger(sprite.cell(static_cast<float>(x), static_cast<float>(y))));
-            std::memset(state.row.data() + (x - 1) * scale, colour, static_cast<std::size_t>(scale));
-        }
+    state.row.resize(static_cast<std::size_t>(columns) * static_cast<std::size_t>(scale));
+    for (int y = 0; y < rows; ++y) {
+        const std::uint8_t* colour =
+            grid.colours.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(columns);
+        for (int x = 0; x < columns; ++x)
+            std::memset(state.row.data() + static_cast<std::size_t>(x) * static_cast<std::size_t>(scale), colour[x],
+                        static_cast<std::size_t>(scale));
         for (int i = 0; i < scale; ++i)
             png_write_row(png, state.row.data());
     }
@@ -191,7 +258,7 @@ bool encode(png_structp png, png_infop info, WriteState& state, ScreenMode mode,
 
 } // namespace
 
-PictureResult readPng(std::string_view bytes, int scale)
+PictureResult readPng(std::string_view bytes, int scale, PictureUse use)
 {
     if (bytes.size() > kMaxPictureFileBytes)
         return FileRefusal{0, "larger than 1 MiB, which no sprite picture is"};
@@ -202,6 +269,7 @@ PictureResult readPng(std::string_view bytes, int scale)
     state.data = reinterpret_cast<const unsigned char*>(bytes.data());
     state.size = bytes.size();
     state.scale = scale;
+    state.use = use;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError<ReadState>, onWarning);
     if (!png)
         return FileRefusal{0, "out of memory"};
@@ -211,10 +279,14 @@ PictureResult readPng(std::string_view bytes, int scale)
     if (!decoded) {
         if (state.sizeRefused)
             return FileRefusal{0, sizeRefusal(state.widthPx, state.heightPx, scale)};
+        if (state.sheetSizeRefused)
+            return FileRefusal{0, sheetSizeRefusal(state.widthPx, state.heightPx)};
         return FileRefusal{0, std::string("a broken PNG picture: ") + state.message};
     }
 
     Picture picture;
+    if (state.hasSetText)
+        picture.setText = std::move(state.setText);
     picture.widthPx = static_cast<int>(state.widthPx);
     picture.heightPx = static_cast<int>(state.heightPx);
     picture.pixels.resize(static_cast<std::size_t>(picture.widthPx) * static_cast<std::size_t>(picture.heightPx));
@@ -237,18 +309,48 @@ PictureResult readPng(std::string_view bytes, int scale)
     return picture;
 }
 
-std::string writePng(ScreenMode mode, const Sprite& sprite, int scale)
+namespace {
+
+std::string written(ScreenMode mode, const ColourGrid& grid, int scale, WriteState& state)
 {
-    WriteState state;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError<WriteState>, onWarning);
     if (!png)
         throw std::bad_alloc();
     png_infop info = png_create_info_struct(png);
-    const bool encoded = info && encode(png, info, state, mode, sprite, scale);
+    const bool encoded = info && encode(png, info, state, mode, grid, scale);
     png_destroy_write_struct(&png, info ? &info : nullptr);
     if (!encoded)
         throw std::runtime_error(std::string("cannot make the PNG picture: ") + state.message);
     return std::move(state.bytes);
+}
+
+} // namespace
+
+std::string writePng(ScreenMode mode, const Sprite& sprite, int scale)
+{
+    WriteState state;
+    return written(mode, gridOf(sprite), scale, state);
+}
+
+std::string writeSheet(ScreenMode mode, const SpriteSet& set, int scale, int columns)
+{
+    if (set.size() == 1 && set.front().name == kFirstSpriteName)
+        return writePng(mode, set.front().sprite, scale);
+    const SheetLayout layout = layOutSheet(set, columns);
+    ColourGrid grid{layout.size.width, layout.size.height, {}};
+    grid.colours.assign(static_cast<std::size_t>(grid.columns) * static_cast<std::size_t>(grid.rows), 0);
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        const SheetPlace& place = layout.places[i];
+        const ColourGrid cells = gridOf(set[i].sprite);
+        for (int y = 0; y < cells.rows; ++y)
+            std::memcpy(grid.colours.data() + static_cast<std::size_t>(place.y + y) * grid.columns + place.x,
+                        cells.colours.data() + static_cast<std::size_t>(y) * cells.columns,
+                        static_cast<std::size_t>(cells.columns));
+    }
+    WriteState state;
+    state.textKey = kSheetTextKeyword;
+    state.text = sheetText(set);
+    return written(mode, grid, scale, state);
 }
 
 } // namespace sprite

@@ -3,10 +3,12 @@
 #include "console/frame.h"
 #include "console/screen_mode.h"
 #include "editor/sprite.h"
+#include "editor/sprite_set.h"
 #include "export/export_reader.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,17 +34,24 @@ struct Picture {
     int widthPx = 0;
     int heightPx = 0;
     std::vector<PicturePixel> pixels; // row by row from the top
+    // The text that names the sprites of a sheet (sprite_sheet.h), when the file has one.
+    std::optional<std::string> setText;
 
     const PicturePixel& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * widthPx + x)]; }
 };
 
 using PictureResult = std::variant<Picture, FileRefusal>;
 
+// What a picture is read as: one sprite, or a sheet of sprites (sprite_sheet.h).
+enum class PictureUse { OneSprite, Sheet };
+
 // Reads a PNG file from its bytes: palette, grey, grey with alpha, RGB and RGBA images of
-// every bit depth, interlaced or not. The picture must be whole cells of scale x scale
-// pixels and 2 to 55 cells wide and 2 to 22 high; a broken, truncated or oversized file is
-// refused with the reason. Refusals are about the file as a whole (line 0).
-PictureResult readPng(std::string_view bytes, int scale = 1);
+// every bit depth, interlaced or not. One sprite must be whole cells of scale x scale
+// pixels and 2 to 55 cells wide and 2 to 22 high; a sheet, and a picture that has a
+// sheet's text, may also be any size up to kMaxSheetPixels, and what its sprites make of
+// it is checked by the caller. A broken, truncated or oversized file is refused with the
+// reason. Refusals are about the file as a whole (line 0).
+PictureResult readPng(std::string_view bytes, int scale = 1, PictureUse use = PictureUse::OneSprite);
 
 // The colour number of the mode, from 0 to its highest colour, whose palette entry is
 // nearest to the colour: the lowest-numbered exact match, or else the entry at the
@@ -63,5 +72,10 @@ Sprite spriteFromPicture(const Picture& picture, ScreenMode mode, int scale = 1)
 // The sprite as an indexed PNG whose palette is the mode's (256 or 16 entries of the VGA
 // palette, all opaque), each cell scale x scale pixels.
 std::string writePng(ScreenMode mode, const Sprite& sprite, int scale = 1);
+
+// The set as a sheet of the same kind of PNG, `columns` cells a row (0: all in one row),
+// with the text that names its sprites (sprite_sheet.h). A set of one sprite named "pic"
+// is the picture that writePng makes of that sprite, without a text.
+std::string writeSheet(ScreenMode mode, const SpriteSet& set, int scale = 1, int columns = 0);
 
 } // namespace sprite

@@ -6,12 +6,17 @@
 
 namespace sprite {
 
-PictureResult readPng(std::string_view, int)
+PictureResult readPng(std::string_view, int, PictureUse)
 {
     return FileRefusal{0, "this build of the program cannot read PNG pictures"};
 }
 
 std::string writePng(ScreenMode, const Sprite&, int)
+{
+    throw std::runtime_error("this build of the program cannot write PNG pictures");
+}
+
+std::string writeSheet(ScreenMode, const SpriteSet&, int, int)
 {
     throw std::runtime_error("this build of the program cannot write PNG pictures");
 }

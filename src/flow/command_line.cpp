@@ -1,12 +1,15 @@
 #include "flow/command_line.h"
 
 #include "console/message_quoting.h"
+#include "editor/sprite_names.h"
 #include "export/png_picture.h"
 #include "flow/key_docs.h"
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -15,12 +18,18 @@ namespace sprite {
 
 namespace {
 
-enum Option { kConvert = 1000, kMode, kScale, kHelp, kVersion };
+enum Option { kConvert = 1000, kMode, kScale, kName, kCell, kColumns, kHelp, kVersion };
 
 const option kOptions[] = {
-    {"convert", no_argument, nullptr, kConvert},   {"mode", required_argument, nullptr, kMode},
-    {"scale", required_argument, nullptr, kScale}, {"help", no_argument, nullptr, kHelp},
-    {"version", no_argument, nullptr, kVersion},   {nullptr, 0, nullptr, 0},
+    {"convert", no_argument, nullptr, kConvert},
+    {"mode", required_argument, nullptr, kMode},
+    {"scale", required_argument, nullptr, kScale},
+    {"name", required_argument, nullptr, kName},
+    {"cell", required_argument, nullptr, kCell},
+    {"columns", required_argument, nullptr, kColumns},
+    {"help", no_argument, nullptr, kHelp},
+    {"version", no_argument, nullptr, kVersion},
+    {nullptr, 0, nullptr, 0},
 };
 
 CommandLine refusal(std::string message)
@@ -38,11 +47,14 @@ CommandLine only(CommandLine::Action action)
     return line;
 }
 
-const std::string kScaleRange = std::to_string(kMinPictureScale) + " to " + std::to_string(kMaxPictureScale);
+std::string range(int least, int most) { return std::to_string(least) + " to " + std::to_string(most); }
 
-bool parseScale(std::string_view text, int& scale)
+const std::string kScaleRange = range(kMinPictureScale, kMaxPictureScale);
+
+// A whole decimal number from least to most, with no sign and no blanks.
+bool parseNumber(std::string_view text, int least, int most, int& number)
 {
-    if (text.empty() || text.size() > std::to_string(kMaxPictureScale).size())
+    if (text.empty() || text.size() > std::to_string(most).size())
         return false;
     int value = 0;
     for (char c : text) {
@@ -50,36 +62,48 @@ bool parseScale(std::string_view text, int& scale)
             return false;
         value = value * 10 + (c - '0');
     }
-    if (value < kMinPictureScale || value > kMaxPictureScale)
+    if (value < least || value > most)
         return false;
-    scale = value;
+    number = value;
     return true;
 }
 
+// A sprite's size, "WxH": two numbers joined by a lower-case x.
+bool parseCell(std::string_view text, CellSize& cell)
+{
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && parseNumber(text.substr(0, x), kMinSpriteSide, kMaxSpriteWidth, cell.width) &&
+           parseNumber(text.substr(x + 1), kMinSpriteSide, kMaxSpriteHeight, cell.height);
+}
+
 std::string quoted(std::string_view text) { return quotedForMessage(text, Quotes::Always); }
+
+// The long options whose names start with what the argument gives ("--co=1" names
+// --convert and --columns), or only the one it names in full.
+std::vector<const option*> optionsNamedBy(std::string_view argument)
+{
+    std::vector<const option*> named;
+    if (!argument.starts_with("--"))
+        return named;
+    const std::string_view name = argument.substr(2, argument.find('=') - 2);
+    for (const option* o = kOptions; o->name != nullptr; ++o) {
+        if (o->name == name)
+            return {o};
+        if (std::string_view(o->name).starts_with(name))
+            named.push_back(o);
+    }
+    return named;
+}
 
 // The long option that takes no value but was given one ("--help=yes", or abbreviated,
 // "--vers=1"), told from the argument itself: GNU getopt reports it as an unknown option
 // and the BSD-derived one of MinGW as a missing value.
 const option* optionGivenAValueItTakesNot(std::string_view argument)
 {
-    const std::size_t equals = argument.find('=');
-    if (!argument.starts_with("--") || equals == std::string_view::npos)
+    if (argument.find('=') == std::string_view::npos)
         return nullptr;
-    const std::string_view name = argument.substr(2, equals - 2);
-    const option* found = nullptr;
-    for (const option* o = kOptions; o->name != nullptr; ++o) {
-        if (!std::string_view(o->name).starts_with(name))
-            continue;
-        if (o->name == name) {
-            found = o;
-            break;
-        }
-        if (found != nullptr)
-            return nullptr; // an abbreviation of two options
-        found = o;
-    }
-    return found != nullptr && found->has_arg == no_argument ? found : nullptr;
+    const std::vector<const option*> named = optionsNamedBy(argument);
+    return named.size() == 1 && named[0]->has_arg == no_argument ? named[0] : nullptr;
 }
 
 // What the options say, and the names that follow them.
@@ -87,7 +111,10 @@ struct Options {
     bool convert = false;
     bool modeGiven = false;
     bool scaleGiven = false;
-    Conversion conversion; // its mode and scale
+    bool nameGiven = false;
+    bool columnsGiven = false;
+    PictureOptions pictures;
+    int columns = 0;
     std::vector<std::string> files;
 };
 
@@ -108,17 +135,37 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
         case kConvert: options.convert = true; break;
         case kMode:
             if (std::string_view(optarg) == "13")
-                options.conversion.mode = ScreenMode::Screen13;
+                options.pictures.mode = ScreenMode::Screen13;
             else if (std::string_view(optarg) == "12")
-                options.conversion.mode = ScreenMode::Screen12;
+                options.pictures.mode = ScreenMode::Screen12;
             else
                 return refusal("--mode must be 13 or 12, not " + quoted(optarg));
             options.modeGiven = true;
             break;
         case kScale:
-            if (!parseScale(optarg, options.conversion.scale))
+            if (!parseNumber(optarg, kMinPictureScale, kMaxPictureScale, options.pictures.scale))
                 return refusal("--scale must be a whole number from " + kScaleRange + ", not " + quoted(optarg));
             options.scaleGiven = true;
+            break;
+        case kName:
+            if (const std::string why = nameRefusal(optarg, {}, 0); !why.empty())
+                return refusal("--name must be a sprite's name, not " + quoted(optarg) + ": " + why);
+            options.pictures.name = optarg;
+            options.nameGiven = true;
+            break;
+        case kCell: {
+            CellSize cell;
+            if (!parseCell(optarg, cell))
+                return refusal("--cell must be WxH, a sprite's size of " + spriteSizeLimitsText() + ", not " +
+                               quoted(optarg));
+            options.pictures.cell = cell;
+            break;
+        }
+        case kColumns:
+            if (!parseNumber(optarg, 1, kMaxSheetSprites, options.columns))
+                return refusal("--columns must be a whole number from " + range(1, kMaxSheetSprites) + ", not " +
+                               quoted(optarg));
+            options.columnsGiven = true;
             break;
         case kHelp: return only(CommandLine::Action::ShowHelp);
         case kVersion: return only(CommandLine::Action::ShowVersion);
@@ -132,6 +179,12 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
             // A short option is named by optopt; a long one only by its argument.
             if (optopt != 0 && optopt < kConvert)
                 return refusal("unknown option " + quoted(std::string("-") + static_cast<char>(optopt)));
+            if (const std::vector<const option*> named = optionsNamedBy(argv[optind - 1]); named.size() > 1) {
+                std::string names;
+                for (const option* o : named)
+                    names += (names.empty() ? "--" : ", --") + std::string(o->name);
+                return refusal("option " + quoted(argv[optind - 1]) + " is short for more than one: " + names);
+            }
             return refusal("unknown option " + quoted(argv[optind - 1]));
         }
     }
@@ -144,47 +197,107 @@ CommandLine unknownKind(const std::string& name)
     return refusal("cannot tell what " + quoted(name) + " is: a sprite is a .bas or a .png file");
 }
 
-// One file to open in the editor; a picture saved with --scale opens with the same --scale.
-CommandLine openFileLine(const Options& options)
+// The files with their kinds, or the refusal of the first whose kind is unknown.
+std::variant<std::vector<SpriteFileName>, CommandLine> withKinds(const std::vector<std::string>& names)
 {
-    if (options.modeGiven)
-        return refusal("--mode goes with --convert");
+    std::vector<SpriteFileName> files;
+    for (const std::string& name : names) {
+        SpriteFileName file{name, FileKind::Basic};
+        if (!fileKindOf(name, file.kind))
+            return unknownKind(name);
+        files.push_back(std::move(file));
+    }
+    return files;
+}
+
+long pictureCount(const std::vector<SpriteFileName>& files)
+{
+    return std::count_if(files.begin(), files.end(), [](const SpriteFileName& f) { return f.kind == FileKind::Png; });
+}
+
+// An option for pictures among files that hold none: "and 'a.bas' is not one" for a
+// single file, "and no FILE is one" for more.
+CommandLine notForThese(std::string_view option, const std::vector<SpriteFileName>& files, std::string_view role)
+{
+    const std::string which =
+        files.size() == 1 ? quoted(files[0].name) + " is not one" : "no " + std::string(role) + " is one";
+    return refusal(std::string(option) + " is for a .png file, and " + which);
+}
+
+// The refusal of what the options ask of the pictures among these files, if any; `role`
+// names the files, FILE or IN.
+std::optional<CommandLine> pictureOptionsRefusal(const Options& options, const std::vector<SpriteFileName>& files,
+                                                 std::string_view role)
+{
+    const long pictures = pictureCount(files);
+    if (options.modeGiven && pictures == 0)
+        return refusal("--mode is for a .png " + std::string(role) + ": a .bas file names its own mode");
+    if (options.pictures.cell && pictures == 0)
+        return notForThese("--cell", files, role);
+    if (options.nameGiven && pictures == 0)
+        return notForThese("--name", files, role);
+    if (options.nameGiven && pictures > 1)
+        return refusal("--name names one picture, and " + std::to_string(pictures) + " " + std::string(role) +
+                       "s are .png files");
+    return std::nullopt;
+}
+
+// Files to open in the editor as one set; a picture saved with --scale opens with the
+// same --scale.
+CommandLine openFilesLine(const Options& options)
+{
     // Only "--" was given, which ends the options and names no file: the editor starts
-    // as without arguments. A scale without a picture is for nothing.
-    if (options.files.empty() && !options.scaleGiven)
-        return only(CommandLine::Action::RunEditor);
+    // as without arguments. Options for pictures without a picture are for nothing.
+    if (options.files.empty()) {
+        if (options.modeGiven)
+            return refusal("--mode goes with a .png FILE or with --convert");
+        if (options.scaleGiven)
+            return refusal("--scale goes with a .png FILE or with --convert");
+        if (options.nameGiven)
+            return refusal("--name goes with a .png FILE or with --convert");
+        if (options.pictures.cell)
+            return refusal("--cell goes with a .png FILE or with --convert");
+    }
+    if (options.columnsGiven)
+        return refusal("--columns goes with --convert and a .png OUT");
     if (options.files.empty())
-        return refusal("--scale goes with a .png FILE or with --convert");
-    if (options.files.size() != 1)
-        return refusal("one file at a time, not " + std::to_string(options.files.size()));
-    CommandLine line = only(CommandLine::Action::OpenFile);
-    if (!fileKindOf(options.files[0], line.fileKind))
-        return unknownKind(options.files[0]);
-    if (options.scaleGiven && line.fileKind != FileKind::Png)
-        return refusal("--scale is for a .png file, and " + quoted(options.files[0]) + " is not one");
-    line.file = options.files[0];
-    line.scale = options.conversion.scale;
+        return only(CommandLine::Action::RunEditor);
+    std::variant<std::vector<SpriteFileName>, CommandLine> files = withKinds(options.files);
+    if (CommandLine* refused = std::get_if<CommandLine>(&files))
+        return std::move(*refused);
+    CommandLine line = only(CommandLine::Action::OpenFiles);
+    line.files = std::move(std::get<std::vector<SpriteFileName>>(files));
+    if (std::optional<CommandLine> refused = pictureOptionsRefusal(options, line.files, "FILE"))
+        return std::move(*refused);
+    if (options.scaleGiven && pictureCount(line.files) == 0)
+        return notForThese("--scale", line.files, "FILE");
+    line.pictures = options.pictures;
     return line;
 }
 
-// --convert IN OUT, with the options that fit the two kinds.
+// --convert IN... OUT, with the options that fit the kinds.
 CommandLine conversionLine(const Options& options)
 {
-    const std::vector<std::string>& files = options.files;
-    if (files.size() != 2)
-        return refusal("--convert needs IN and OUT, not " + std::to_string(files.size()) +
-                       (files.size() == 1 ? " file" : " files"));
-    Conversion conversion = options.conversion;
-    conversion.in = files[0];
-    conversion.out = files[1];
-    if (!fileKindOf(conversion.in, conversion.inKind))
-        return unknownKind(conversion.in);
-    if (!fileKindOf(conversion.out, conversion.outKind))
-        return unknownKind(conversion.out);
-    if (options.modeGiven && conversion.inKind == FileKind::Basic)
-        return refusal("--mode is for a .png IN: a .bas file names its own mode");
-    if (options.scaleGiven && conversion.inKind != FileKind::Png && conversion.outKind != FileKind::Png)
-        return refusal("--scale is for a .png file, and neither IN nor OUT is one");
+    const std::vector<std::string>& names = options.files;
+    if (names.size() < 2)
+        return refusal("--convert needs IN and OUT, not " + std::to_string(names.size()) +
+                       (names.size() == 1 ? " file" : " files"));
+    std::variant<std::vector<SpriteFileName>, CommandLine> files = withKinds(names);
+    if (CommandLine* refused = std::get_if<CommandLine>(&files))
+        return std::move(*refused);
+    Conversion conversion;
+    conversion.ins = std::move(std::get<std::vector<SpriteFileName>>(files));
+    conversion.out = std::move(conversion.ins.back());
+    conversion.ins.pop_back();
+    if (std::optional<CommandLine> refused = pictureOptionsRefusal(options, conversion.ins, "IN"))
+        return std::move(*refused);
+    if (options.scaleGiven && pictureCount(conversion.ins) == 0 && conversion.out.kind != FileKind::Png)
+        return refusal(std::string("--scale is for a .png file, and ") +
+                       (conversion.ins.size() == 1 ? "neither IN nor OUT is one" : "no IN nor OUT is one"));
+    if (options.columnsGiven && conversion.out.kind != FileKind::Png)
+        return refusal("--columns is for a .png OUT, and " + quoted(conversion.out.name) + " is not one");
+    conversion.pictures = options.pictures;
+    conversion.columns = options.columns;
     CommandLine line = only(CommandLine::Action::Convert);
     line.conversion = std::move(conversion);
     return line;
@@ -217,27 +330,37 @@ CommandLine parseCommandLine(int argc, char* const argv[])
     if (CommandLine* settled = std::get_if<CommandLine>(&read))
         return std::move(*settled);
     const Options& options = std::get<Options>(read);
-    return options.convert ? conversionLine(options) : openFileLine(options);
+    return options.convert ? conversionLine(options) : openFilesLine(options);
 }
 
 std::string usageText()
 {
-    return std::string("Usage: sprite-editor [--scale N] [FILE]\n"
-                       "       sprite-editor --convert IN OUT [--mode 13|12] [--scale N]\n"
+    return std::string("Usage: sprite-editor [--mode 13|12] [--scale N] [--name NAME] [--cell WxH]\n"
+                       "                     [FILE...]\n"
+                       "       sprite-editor --convert IN... OUT [--mode 13|12] [--scale N] [--name NAME]\n"
+                       "                     [--cell WxH] [--columns N]\n"
                        "\n"
                        "A keyboard-driven sprite editor that saves sprites as BASIC source.\n"
                        "\n"
-                       "  FILE               open a sprite saved by the program (.bas) or a picture\n"
-                       "                     (.png) in the editor; without FILE the program starts at\n"
-                       "                     the mode menu\n"
-                       "  --convert IN OUT   convert without opening a window, the kinds taken from the\n"
-                       "                     names: .bas to .png, .png to .bas, or .bas to .bas, which\n"
-                       "                     rewrites a hand-edited file in the program's own form\n"
-                       "  --mode 13|12       the mode of a sprite made from a .png: 13 (320x200, 256\n"
-                       "                     colours; the default) or 12 (640x480, 16 colours)\n"
+                       "  FILE...            open sprites saved by the program (.bas) and pictures (.png)\n"
+                       "                     in the editor, as one set in the order given; without FILE\n"
+                       "                     the program starts at the mode menu\n"
+                       "  --convert IN... OUT  convert without opening a window, the kinds taken from\n"
+                       "                     the names: the INs as one set into a .bas file or a .png\n"
+                       "                     sheet; .bas to .bas rewrites a hand-edited file in the\n"
+                       "                     program's own form\n"
+                       "  --mode 13|12       the mode of sprites made from a .png: 13 (320x200, 256\n"
+                       "                     colours) or 12 (640x480, 16 colours); else a .bas file's\n"
+                       "                     mode, else the mode menu asks (--convert takes 13)\n"
                        "  --scale N          each cell as N x N pixels in a .png, N from ") +
            kScaleRange + "\n" +
            "                     (default 1), in a .png FILE opened or IN or OUT\n"
+           "  --name NAME        the name of the sprite of the one .png FILE or IN, or the\n"
+           "                     base of its cells' names (default: pic for a picture alone,\n"
+           "                     else the picture's file name)\n"
+           "  --cell WxH         a .png FILE or IN is a sheet of sprites of W x H cells, read\n"
+           "                     left to right, top to bottom and numbered: walk1, walk2, ...\n"
+           "  --columns N        the sprites in a row of a .png OUT sheet (default: all)\n"
            "  --help             show the usage and exit\n"
            "  --version          show the name and version and exit\n"
            "\n"

@@ -1,39 +1,56 @@
 #pragma once
 
 #include "console/screen_mode.h"
+#include "export/sprite_sheet.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sprite {
 
 // The two kinds of file the program reads and writes, told apart by their names.
 enum class FileKind { Basic, Png };
 
-// A conversion from the command line: IN read, OUT written, no window.
+// A file named on the command line, with the kind its name says.
+struct SpriteFileName {
+    std::string name;
+    FileKind kind = FileKind::Basic;
+    friend bool operator==(const SpriteFileName&, const SpriteFileName&) = default;
+};
+
+// What the options say of the pictures among the files read: all of it is for .png
+// files, since a .bas file names its own mode, sprites and sizes.
+struct PictureOptions {
+    std::optional<ScreenMode> mode; // --mode; else a .bas file's, else the mode menu's
+    int scale = 1;                  // --scale: pixels a cell, across and down
+    std::string name;               // --name: the one picture's sprite, or its cells' base
+    std::optional<CellSize> cell;   // --cell: the picture is a sheet of cells of this size
+    friend bool operator==(const PictureOptions&, const PictureOptions&) = default;
+};
+
+// A conversion from the command line: the INs read as one set, OUT written, no window.
 struct Conversion {
-    std::string in;
-    FileKind inKind = FileKind::Basic;
-    std::string out;
-    FileKind outKind = FileKind::Png;
-    ScreenMode mode = ScreenMode::Screen13; // of a sprite made from a picture
-    int scale = 1;                          // pixels a cell, across and down, in a picture
+    std::vector<SpriteFileName> ins;
+    SpriteFileName out;
+    PictureOptions pictures;
+    int columns = 0; // --columns: the cells a row of a sheet; 0 for all in one row
 };
 
 // What the command line asks for.
 struct CommandLine {
     enum class Action {
         RunEditor, // no arguments: the program as it always was
-        OpenFile,  // one file, opened in the editor
+        OpenFiles, // files opened as one set in the editor
         Convert,
         ShowHelp,
         ShowVersion,
         Refuse, // a wrong command line: error holds the one line saying what is wrong
     };
     Action action = Action::RunEditor;
-    std::string file; // OpenFile
-    FileKind fileKind = FileKind::Basic;
-    int scale = 1; // OpenFile: pixels a cell, across and down, in a picture
+    std::vector<SpriteFileName> files; // OpenFiles
+    PictureOptions pictures;           // OpenFiles
     Conversion conversion;
     std::string error;
 };

@@ -148,24 +148,19 @@ int runSpriteEditor(Console& console, SpriteSnapshot* snapshot)
     });
 }
 
-ScreenMode startModeFor(const LoadedFile& file)
-{
-    const auto* sprite = std::get_if<SpriteFile>(&file);
-    return sprite ? sprite->mode : kStartMode;
-}
+ScreenMode startModeFor(const OpenedFiles& files) { return files.mode.value_or(kStartMode); }
 
-int runSpriteEditor(Console& console, const LoadedFile& file, SpriteSnapshot* snapshot)
+int runSpriteEditor(Console& console, const OpenedFiles& files, SpriteSnapshot* snapshot)
 {
     console.setModuleName(kModuleName);
     return runProgram(console, [&] {
-        console.setMode(startModeFor(file));
-        const ScreenMode mode = std::holds_alternative<SpriteFile>(file) ? startModeFor(file) : runModeMenu(console);
-        const SpriteFile opened = spriteInMode(file, mode);
+        console.setMode(startModeFor(files));
+        const ScreenMode mode = files.mode ? *files.mode : runModeMenu(console);
+        const SpriteSet opened = setInMode(files, mode);
 
         const Pictures pictures = loadPictures();
-        // The editor opens the whole set once the files give one.
-        const SpriteSet set{NamedSprite{kFirstSpriteName, opened.sprite}};
-        runFromEditor(console, mode, GridSize{opened.sprite.width, opened.sprite.height}, pictures, &set, snapshot);
+        const Sprite& first = opened.front().sprite;
+        runFromEditor(console, mode, GridSize{first.width, first.height}, pictures, &opened, snapshot);
     });
 }
 

@@ -16,11 +16,11 @@ inline constexpr ScreenMode kStartMode = ScreenMode::Screen13;
 // a RecoveryGuard (flow/recovery_guard.h); whoever keeps the sprite first keeps it.
 int runSpriteEditor(Console& console, SpriteSnapshot* snapshot = nullptr);
 
-// The program with a file opened from the command line: the title screen and the
-// grid-size chooser are skipped and the editor starts with the file's cells painted in.
-// A picture asks for the mode at the mode menu first; a BASIC file names its own.
-int runSpriteEditor(Console& console, const LoadedFile& file, SpriteSnapshot* snapshot = nullptr);
-// The mode the display starts in for that file.
-ScreenMode startModeFor(const LoadedFile& file);
+// The program with files opened from the command line: the title screen and the
+// grid-size chooser are skipped and the editor starts with the files' sprites painted
+// in. Pictures alone ask for the mode at the mode menu first; a BASIC file names its own.
+int runSpriteEditor(Console& console, const OpenedFiles& files, SpriteSnapshot* snapshot = nullptr);
+// The mode the display starts in for those files.
+ScreenMode startModeFor(const OpenedFiles& files);
 
 } // namespace sprite

@@ -173,7 +173,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_NamesAndFileContentReachTheTerminalQuoted)
         WorkFiles files;
         std::string expected;
     } cases[] = {
-        {"a file that is not there", {hostile}, {}, quotedHostile + ": cannot be read: "},
+        {"a file that is not there", {hostile}, {}, "sprite-editor: " + quotedHostile + ": cannot be read: "},
         // In a folder that is not there: the name itself the system would take.
         {"a name that forges a line",
          {"--convert", "in.bas", "a\nsprite-editor: b/c.bas"},
@@ -183,7 +183,7 @@ TEST(HostFaultsE2e, POSIX_ONLY_NamesAndFileContentReachTheTerminalQuoted)
          {"in.bas"},
          {{"in.bas", "SCREEN 13\r\nDIM pic( 2 , 2 )\r\nDATA 1 , \xc2\x9b"
                      "2J \r\nDATA 0 , 0 \r\n"}},
-         "in.bas:3: the value $'\\302\\233''2J' is not a whole number from 0 to 255"},
+         "sprite-editor: in.bas:3: the value $'\\302\\233''2J' is not a whole number from 0 to 255"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

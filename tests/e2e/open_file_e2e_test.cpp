@@ -33,19 +33,19 @@ Sprite paintedSprite()
 
 // What the program shows for the file, made by the same program on the scripted device,
 // after the keys.
-RgbImage expectedScreen(const LoadedFile& file, std::initializer_list<KeyString> keys = {})
+RgbImage expectedScreen(const OpenedFiles& files, std::initializer_list<KeyString> keys = {})
 {
     ScriptedDevice device;
     for (const KeyString& key : keys)
         device.type(key);
     Console console(device);
-    EXPECT_EQ(runUntilItWaits([&] { return runSpriteEditor(console, file); }), std::nullopt);
+    EXPECT_EQ(runUntilItWaits([&] { return runSpriteEditor(console, files); }), std::nullopt);
     return toRgb(console.frame(), console.palette());
 }
 
 RgbImage expectedScreen(const std::string& fileBytes)
 {
-    return expectedScreen(std::get<SpriteFile>(readExportedFile(fileBytes)));
+    return expectedScreen(openSpriteBytes({"painted.bas", FileKind::Basic}, fileBytes).opened);
 }
 
 std::string screenMismatch(const RgbImage& actual, const RgbImage& expected)
@@ -121,7 +121,7 @@ TEST(OpenFileE2e, AFileOfThe16ColourModeOpensInThatMode)
 TEST(OpenFileE2e, APictureShowsTheModeMenuFirst)
 {
     const std::string picture = writePng(ScreenMode::Screen13, paintedSprite());
-    const RgbImage expected = expectedScreen(std::get<Picture>(sprite::readPng(picture)), {"2"});
+    const RgbImage expected = expectedScreen(openSpriteBytes({"hero.PNG", FileKind::Png}, picture).opened, {"2"});
     ASSERT_EQ(expected.width, 640);
 
     XSession session(SessionOptions{.arguments = {"hero.PNG"}, .files = {{"hero.PNG", picture}}});
@@ -138,8 +138,8 @@ TEST(OpenFileE2e, APictureShowsTheModeMenuFirst)
 TEST(OpenFileE2e, APictureSavedWithAScaleOpensWithTheSameScale)
 {
     const std::string big = writePng(ScreenMode::Screen13, paintedSprite(), 4);
-    const RgbImage expected =
-        expectedScreen(std::get<Picture>(sprite::readPng(writePng(ScreenMode::Screen13, paintedSprite()))), {"1"});
+    const RgbImage expected = expectedScreen(
+        openSpriteBytes({"big.png", FileKind::Png}, writePng(ScreenMode::Screen13, paintedSprite())).opened, {"1"});
 
     XSession session(SessionOptions{.arguments = {"--scale", "4", "big.png"}, .files = {{"big.png", big}}});
     ASSERT_TRUE(session.waitForFrame(
@@ -162,7 +162,9 @@ std::string withLineFeeds(std::string text)
 TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
 {
     const std::string painted = ExportWriter(ScreenMode::Screen13, paintedSprite()).text();
-    const WorkFiles files = {{"painted.bas", painted}, {"bad.bas", exportedThreeByTwo("DATA 255 , 40")}};
+    const WorkFiles files = {{"painted.bas", painted},
+                             {"bad.bas", exportedThreeByTwo("DATA 255 , 40")},
+                             {"painted12.bas", ExportWriter(ScreenMode::Screen12, spriteOf({{1, 2}, {3, 4}})).text()}};
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -176,9 +178,15 @@ TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
          2,
          "",
          "sprite-editor: --convert needs IN and OUT, not 1 file\nTry 'sprite-editor --help'.\n"},
-        {{"bad.bas"}, 2, "", "bad.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
-        {{"missing.png"}, 2, "", "missing.png: cannot be read: No such file or directory\n"},
+        {{"bad.bas"}, 2, "", "sprite-editor: bad.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
+        {{"missing.png"}, 2, "", "sprite-editor: missing.png: cannot be read: No such file or directory\n"},
         {{"--convert", "painted.bas", "painted.png", "--scale", "4"}, 0, "", ""},
+        {{"painted.bas", "painted12.bas"},
+         2,
+         "",
+         "sprite-editor: painted12.bas: SCREEN 12, but 'painted.bas' is SCREEN 13: the sprites of one set are of one "
+         "mode\n"},
+        {{"--convert", "painted.bas", "painted.bas", "sheet.png", "--columns", "1"}, 0, "", ""},
     };
     for (const auto& c : cases) {
         const WindowlessRun run = runWithoutWindow(c.arguments, files);

@@ -51,21 +51,24 @@ TEST_F(WindowsConsoleE2e, TheCommandLinesTextsEndInCrLfWithNamesInAnyScript)
         {{"--help"}, 0, withCrLf(usageText()), ""},
         {{"--version"}, 0, withCrLf(versionText()), ""},
         {{"--bogus"}, 2, "", withCrLf("sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n")},
-        {{"caf\xc3\xa9.bas"}, 2, "", withCrLf("caf\xc3\xa9.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n")},
+        {{"caf\xc3\xa9.bas"},
+         2,
+         "",
+         withCrLf("sprite-editor: caf\xc3\xa9.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n")},
         {{"\xe6\x9d\xb1\xe4\xba\xac.png"},
          2,
          "",
-         withCrLf("\xe6\x9d\xb1\xe4\xba\xac.png: cannot be read: No such file or directory\n")},
+         withCrLf("sprite-editor: \xe6\x9d\xb1\xe4\xba\xac.png: cannot be read: No such file or directory\n")},
         {{"Donn\xc3\xa9"
           "es\\s.bas"},
          2,
          "",
-         withCrLf("Donn\xc3\xa9"
+         withCrLf("sprite-editor: Donn\xc3\xa9"
                   "es\\s.bas: cannot be read: No such file or directory\n")},
         {{"--convert", "caf\xc3\xa9.bas", "out.png"},
          2,
          "",
-         withCrLf("caf\xc3\xa9.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n")},
+         withCrLf("sprite-editor: caf\xc3\xa9.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n")},
     };
     for (const auto& c : cases) {
         const WindowlessRun run = runWithoutWindow(c.arguments, files);
@@ -97,7 +100,8 @@ TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
         fileBytes(workDir / "out.txt"),
         withCrLf(usageText() +
                  "help 0\nbogus 2\nsprite-editor: unknown option '--bogus'\n"
-                 "Try 'sprite-editor --help'.\nmissing.bas: cannot be read: No such file or directory\nmissing 2\n"));
+                 "Try 'sprite-editor --help'.\nsprite-editor: missing.bas: cannot be read: No such file or directory\n"
+                 "missing 2\n"));
     std::filesystem::remove_all(workDir);
 }
 

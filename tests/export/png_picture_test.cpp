@@ -1,5 +1,7 @@
 #include "console/vga_palette.h"
+#include "editor/sprite_names.h"
 #include "export/png_picture.h"
+#include "export/sprite_sheet.h"
 #include "support/sprite_rows.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +81,8 @@ std::vector<std::vector<png_byte>> packedRows(const TestPng& t)
     return rows;
 }
 
-std::string encoded(const TestPng& t)
+// With a sheet's text, when one is given, before the image data or after it.
+std::string encoded(const TestPng& t, std::string setText = {}, bool textAfterImage = false)
 {
     std::string bytes;
     std::vector<std::vector<png_byte>> rows = packedRows(t);
@@ -110,9 +113,19 @@ std::string encoded(const TestPng& t)
         png_color_16 colour{0, v, v, v, v};
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
+    std::string key = kSheetTextKeyword;
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_zTXt;
+    text.key = key.data();
+    text.text = setText.data();
+    text.text_length = setText.size();
+    if (!setText.empty() && !textAfterImage)
+        png_set_text(png, info, &text, 1);
     png_write_info(png, info);
     png_write_image(png, rowPointers.data());
-    png_write_end(png, nullptr);
+    if (!setText.empty() && textAfterImage)
+        png_set_text(png, info, &text, 1);
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return bytes;
 }
@@ -330,6 +343,146 @@ TEST(PngPicture, RefusesWhatIsNoSpritePicture)
         EXPECT_EQ(refusal->line, 0) << c.name;
         EXPECT_EQ(refusal->reason, c.reason) << c.name;
     }
+}
+
+// The colour numbers of a palette picture's pixels, row by row, as the picture lays them out.
+std::vector<std::vector<int>> pixelRows(const Picture& picture)
+{
+    std::vector<std::vector<int>> rows(static_cast<std::size_t>(picture.heightPx));
+    for (int y = 0; y < picture.heightPx; ++y)
+        for (int x = 0; x < picture.widthPx; ++x)
+            rows[static_cast<std::size_t>(y)].push_back(picture.at(x, y).paletteIndex);
+    return rows;
+}
+
+TEST(PngSheet, EachSpriteSitsAtTheTopLeftOfACellAndTheTextNamesThem)
+{
+    const SpriteSet set = {
+        {"walk", test::spriteOf({{1, 2, 3}, {4, 5, 6}})},
+        {"tall", test::spriteOf({{7, 8}, {9, 10}, {11, 12}})},
+        {"dot", test::spriteOf({{13, 14}, {15, 16}})},
+    };
+    const PictureResult read = readPng(writeSheet(ScreenMode::Screen13, set, 1, 2));
+    ASSERT_TRUE(std::holds_alternative<Picture>(read)) << std::get<FileRefusal>(read).reason;
+    const Picture& sheet = std::get<Picture>(read);
+    EXPECT_EQ(pixelRows(sheet), (std::vector<std::vector<int>>{
+                                    {1, 2, 3, 7, 8, 0},
+                                    {4, 5, 6, 9, 10, 0},
+                                    {0, 0, 0, 11, 12, 0},
+                                    {13, 14, 0, 0, 0, 0},
+                                    {15, 16, 0, 0, 0, 0},
+                                    {0, 0, 0, 0, 0, 0},
+                                }));
+    EXPECT_EQ(sheet.setText, "walk 3 2\ntall 2 3\ndot 2 2\n");
+
+    // All in one row by default, and when there are fewer sprites than columns.
+    for (const int columns : {0, 3, 50}) {
+        const PictureResult row = readPng(writeSheet(ScreenMode::Screen13, set, 2, columns), 2);
+        ASSERT_TRUE(std::holds_alternative<Picture>(row)) << columns;
+        EXPECT_EQ(std::get<Picture>(row).widthPx, 2 * 9) << columns;
+        EXPECT_EQ(std::get<Picture>(row).heightPx, 2 * 3) << columns;
+    }
+}
+
+TEST(PngSheet, OneSpriteNamedPicIsThePictureOfOldAndAnyOtherNameHasAText)
+{
+    const Sprite sprite = test::spriteOf({{1, 2, 3}, {4, 5, 6}});
+    for (const int scale : {1, 5})
+        EXPECT_EQ(writeSheet(ScreenMode::Screen12, {{kFirstSpriteName, sprite}}, scale, 4),
+                  writePng(ScreenMode::Screen12, sprite, scale));
+    const PictureResult named = readPng(writeSheet(ScreenMode::Screen13, {{"sword", sprite}}));
+    ASSERT_TRUE(std::holds_alternative<Picture>(named));
+    EXPECT_EQ(std::get<Picture>(named).setText, "sword 3 2\n");
+    EXPECT_EQ(pixelRows(std::get<Picture>(named)), (std::vector<std::vector<int>>{{1, 2, 3}, {4, 5, 6}}));
+}
+
+// Another program may compress the text or put it after the image data.
+TEST(PngSheet, TheTextIsFoundWhereverAPictureHoldsIt)
+{
+    const TestPng picture = image(4, 2, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(8, 0));
+    for (const bool afterImage : {false, true}) {
+        const PictureResult read = readPng(encoded(picture, "a 2 2\nb 2 2\n", afterImage));
+        ASSERT_TRUE(std::holds_alternative<Picture>(read)) << afterImage;
+        EXPECT_EQ(std::get<Picture>(read).setText, "a 2 2\nb 2 2\n") << afterImage;
+    }
+    EXPECT_EQ(std::get<Picture>(readPng(encoded(picture))).setText, std::nullopt);
+}
+
+// A sheet may be larger than one sprite, within its own bound; a picture without a sheet's
+// text keeps the bounds of one sprite.
+TEST(PngSheet, ASheetMayBeLargerThanASpriteUpToItsBound)
+{
+    const TestPng wide = image(1100, 16, PNG_COLOR_TYPE_GRAY, 1, false, std::vector<unsigned>(1100 * 16, 0));
+    const TestPng huge = image(4097, 1024, PNG_COLOR_TYPE_GRAY, 1, false, std::vector<unsigned>(4097 * 1024, 0));
+    const std::string tooLarge = "the picture is 4097 x 1024 pixels, more than the 4194304 pixels a sheet may have";
+
+    EXPECT_TRUE(std::holds_alternative<Picture>(readPng(encoded(wide, "a 11 16\n"))));
+    EXPECT_TRUE(std::holds_alternative<Picture>(readPng(encoded(wide), 1, PictureUse::Sheet)));
+    EXPECT_EQ(std::get<FileRefusal>(readPng(encoded(wide))).reason,
+              "the picture is 1100 x 16 pixels; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell");
+    EXPECT_EQ(std::get<FileRefusal>(readPng(encoded(huge, "a 2 2\n"))).reason, tooLarge);
+    EXPECT_EQ(std::get<FileRefusal>(readPng(encoded(huge), 1, PictureUse::Sheet)).reason, tooLarge);
+}
+
+TEST(PngSheet, TheTextGivesThePlacesOrSaysWhyItDoesNotFitThePicture)
+{
+    const std::string text = "its 'sprite-editor set' text";
+    std::string tooMany;
+    for (int i = 1; i <= kMaxSheetSprites + 1; ++i)
+        tooMany += "s" + std::to_string(i) + " 2 2\n";
+    const struct {
+        const char* what;
+        std::string setText;
+        int widthPx;
+        int heightPx;
+        int scale;
+        std::string refusal;
+    } refused[] = {
+        {"two words", "walk 3\n", 3, 2, 1,
+         "line 1 of " + text + " is 'walk 3', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+        {"four words", "a 2 2\nwalk 3 2 1\n", 3, 2, 1,
+         "line 2 of " + text +
+             " is 'walk 3 2 1', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+        {"too narrow", "walk 1 2", 3, 2, 1,
+         "line 1 of " + text +
+             " is 'walk 1 2', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+        {"too high", "walk 2 23", 3, 2, 1,
+         "line 1 of " + text +
+             " is 'walk 2 23', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+        {"a sign", "walk +2 2", 3, 2, 1,
+         "line 1 of " + text +
+             " is 'walk +2 2', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+        {"a word of BASIC", "next 2 2\n", 2, 2, 1,
+         "line 1 of " + text + ": 'next' is no sprite's name: " + nameRefusal("next", {}, 0)},
+        {"a name twice", "walk 2 2\nhero 2 2\nWALK 2 2\n", 6, 2, 1,
+         "line 3 of " + text + ": 'WALK' is on line 1 already"},
+        {"nothing", "\n \n", 2, 2, 1, text + " holds no sprite"},
+        {"too many", tooMany, 2, 2, 1, text + " holds more than the 10000 sprites a sheet may hold"},
+        {"not whole cells", "a 3 2\nb 2 2\n", 7, 2, 1,
+         "the picture is 7 x 2 pixels, not whole cells of 3 x 2 pixels, the largest sprite of " + text +
+             " being 3 x 2 cells"},
+        {"another scale", "a 3 2\nb 2 2\n", 6, 2, 2,
+         "the picture is 6 x 2 pixels, not whole cells of 6 x 4 pixels, the largest sprite of " + text +
+             " being 3 x 2 cells at a scale of 2"},
+        {"a row too many", "a 3 2\nb 3 2\n", 3, 6, 1,
+         "the picture is 3 rows of 1 cell, and the 2 sprites of " + text + " fill 2"},
+        {"a row too few", "a 2 2\nb 2 2\nc 2 2\n", 4, 2, 1,
+         "the picture is 1 row of 2 cells, and the 3 sprites of " + text + " fill 2"},
+    };
+    for (const auto& c : refused) {
+        const SheetPlaces places = placesFromSheetText(c.setText, c.widthPx, c.heightPx, c.scale);
+        ASSERT_TRUE(std::holds_alternative<std::string>(places)) << c.what;
+        EXPECT_EQ(std::get<std::string>(places), c.refusal) << c.what;
+    }
+
+    // Line ends of any kind, blanks and tabs between the words, a last row not full.
+    const SheetPlaces places = placesFromSheetText("walk 3 2\r\n\ttall  2 3 \ndot 2 2", 12, 12, 2);
+    ASSERT_TRUE(std::holds_alternative<std::vector<SheetPlace>>(places)) << std::get<std::string>(places);
+    EXPECT_EQ(std::get<std::vector<SheetPlace>>(places), (std::vector<SheetPlace>{
+                                                             {"walk", 0, 0, 3, 2},
+                                                             {"tall", 3, 0, 2, 3},
+                                                             {"dot", 0, 3, 2, 2},
+                                                         }));
 }
 
 } // namespace

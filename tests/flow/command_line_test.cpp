@@ -1,9 +1,12 @@
 #include "flow/command_line.h"
 
+#include "editor/sprite_names.h"
+
 #include "support/file_bytes.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 #include <set>
 #include <string>
@@ -44,40 +47,83 @@ TEST(CommandLine, OneFileIsOpenedWhateverTheCaseOfItsExtension)
     };
     for (const auto& c : cases) {
         const CommandLine line = parsed({c.name});
-        EXPECT_EQ(line.action, Action::OpenFile) << c.name;
-        EXPECT_EQ(line.file, c.name);
-        EXPECT_EQ(line.fileKind, c.kind) << c.name;
+        EXPECT_EQ(line.action, Action::OpenFiles) << c.name;
+        EXPECT_EQ(line.files, (std::vector<SpriteFileName>{{c.name, c.kind}})) << c.name;
+        EXPECT_EQ(line.pictures, PictureOptions{}) << c.name;
     }
     // "--" ends the options, so a file whose name starts with "-" can be opened.
-    EXPECT_EQ(parsed({"--", "--odd.bas"}).file, "--odd.bas");
+    EXPECT_EQ(parsed({"--", "--odd.bas"}).files, (std::vector<SpriteFileName>{{"--odd.bas", FileKind::Basic}}));
 }
 
-TEST(CommandLine, ConvertTakesInOutAndTheOptionsInAnyOrder)
+// The options for pictures, with the files they concern, in any order.
+PictureOptions pictures(std::optional<ScreenMode> mode, int scale = 1, std::string name = {},
+                        std::optional<CellSize> cell = std::nullopt)
 {
+    return PictureOptions{mode, scale, std::move(name), cell};
+}
+
+TEST(CommandLine, SeveralFilesOpenAsOneSetAndTheOptionsGoWithTheirPictures)
+{
+    const SpriteFileName a{"a.bas", FileKind::Basic};
+    const SpriteFileName walk{"walk.png", FileKind::Png};
+    const SpriteFileName b{"B.BAS", FileKind::Basic};
+    const struct {
+        std::vector<std::string> arguments;
+        std::vector<SpriteFileName> files;
+        PictureOptions expected;
+    } cases[] = {
+        {{"a.bas", "walk.png", "B.BAS"}, {a, walk, b}, pictures(std::nullopt)},
+        {{"a.bas", "a.bas"}, {a, a}, pictures(std::nullopt)},
+        {{"--mode", "12", "walk.png"}, {walk}, pictures(ScreenMode::Screen12)},
+        {{"a.bas", "--mode=13", "walk.png"}, {a, walk}, pictures(ScreenMode::Screen13)},
+        {{"--name", "hero", "walk.png"}, {walk}, pictures(std::nullopt, 1, "hero")},
+        {{"a.bas", "walk.png", "--name", "Hero2"}, {a, walk}, pictures(std::nullopt, 1, "Hero2")},
+        {{"--cell", "16x8", "--scale", "4", "walk.png"}, {walk}, pictures(std::nullopt, 4, "", CellSize{16, 8})},
+        {{"--cell=2x2", "walk.png", "a.bas"}, {walk, a}, pictures(std::nullopt, 1, "", CellSize{2, 2})},
+        {{"--cell", "55x22", "--name", "walk", "walk.png"},
+         {walk},
+         pictures(std::nullopt, 1, "walk", CellSize{55, 22})},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed(c.arguments);
+        ASSERT_EQ(line.action, Action::OpenFiles) << c.arguments[0] << ": " << line.error;
+        EXPECT_EQ(line.files, c.files) << c.arguments[0];
+        EXPECT_EQ(line.pictures, c.expected) << c.arguments[0];
+    }
+}
+
+TEST(CommandLine, ConvertTakesInsOutAndTheOptionsInAnyOrder)
+{
+    const SpriteFileName aBas{"a.bas", FileKind::Basic};
+    const SpriteFileName pPng{"p.png", FileKind::Png};
+    const SpriteFileName pBas{"p.bas", FileKind::Basic};
     const struct {
         std::vector<std::string> arguments;
         Conversion expected;
     } cases[] = {
-        {{"--convert", "a.bas", "a.png"}, {"a.bas", FileKind::Basic, "a.png", FileKind::Png, ScreenMode::Screen13, 1}},
+        {{"--convert", "a.bas", "a.png"}, {{aBas}, {"a.png", FileKind::Png}, pictures(std::nullopt), 0}},
         {{"--convert", "a.bas", "b.png", "--scale", "8"},
-         {"a.bas", FileKind::Basic, "b.png", FileKind::Png, ScreenMode::Screen13, 8}},
-        {{"--mode", "12", "--convert", "p.png", "p.bas"},
-         {"p.png", FileKind::Png, "p.bas", FileKind::Basic, ScreenMode::Screen12, 1}},
+         {{aBas}, {"b.png", FileKind::Png}, pictures(std::nullopt, 8), 0}},
+        {{"--mode", "12", "--convert", "p.png", "p.bas"}, {{pPng}, pBas, pictures(ScreenMode::Screen12), 0}},
         {{"--convert", "--mode=13", "--scale=64", "P.Png", "p.bas"},
-         {"P.Png", FileKind::Png, "p.bas", FileKind::Basic, ScreenMode::Screen13, 64}},
+         {{{"P.Png", FileKind::Png}}, pBas, pictures(ScreenMode::Screen13, 64), 0}},
         {{"--convert", "edited.bas", "clean.bas"},
-         {"edited.bas", FileKind::Basic, "clean.bas", FileKind::Basic, ScreenMode::Screen13, 1}},
+         {{{"edited.bas", FileKind::Basic}}, {"clean.bas", FileKind::Basic}, pictures(std::nullopt), 0}},
+        // Several INs join one set; OUT is the last name.
+        {{"--convert", "a.bas", "p.png", "a.bas", "p.bas"}, {{aBas, pPng, aBas}, pBas, pictures(std::nullopt), 0}},
+        {{"--convert", "a.bas", "p.bas", "sheet.png", "--columns", "8"},
+         {{aBas, pBas}, {"sheet.png", FileKind::Png}, pictures(std::nullopt), 8}},
+        {{"--convert", "--cell", "8x8", "--name", "walk", "p.png", "p.bas"},
+         {{pPng}, pBas, pictures(std::nullopt, 1, "walk", CellSize{8, 8}), 0}},
     };
     for (const auto& c : cases) {
         const CommandLine line = parsed(c.arguments);
-        ASSERT_EQ(line.action, Action::Convert) << c.arguments[0] << ": " << line.error;
+        ASSERT_EQ(line.action, Action::Convert) << c.arguments[1] << ": " << line.error;
         const Conversion& got = line.conversion;
-        EXPECT_EQ(got.in, c.expected.in);
-        EXPECT_EQ(got.inKind, c.expected.inKind);
-        EXPECT_EQ(got.out, c.expected.out);
-        EXPECT_EQ(got.outKind, c.expected.outKind);
-        EXPECT_EQ(got.mode, c.expected.mode);
-        EXPECT_EQ(got.scale, c.expected.scale);
+        EXPECT_EQ(got.ins, c.expected.ins) << c.arguments[1];
+        EXPECT_EQ(got.out, c.expected.out) << c.arguments[1];
+        EXPECT_EQ(got.pictures, c.expected.pictures) << c.arguments[1];
+        EXPECT_EQ(got.columns, c.expected.columns) << c.arguments[1];
     }
 }
 
@@ -100,17 +146,17 @@ TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
 TEST(CommandLine, ScaleOpensAScaledPicture)
 {
     const CommandLine line = parsed({"--scale", "8", "big.png"});
-    EXPECT_EQ(line.action, Action::OpenFile);
-    EXPECT_EQ(line.file, "big.png");
-    EXPECT_EQ(line.scale, 8);
-    EXPECT_EQ(parsed({"big.png"}).scale, 1);
+    EXPECT_EQ(line.action, Action::OpenFiles);
+    EXPECT_EQ(line.files, (std::vector<SpriteFileName>{{"big.png", FileKind::Png}}));
+    EXPECT_EQ(line.pictures.scale, 8);
+    EXPECT_EQ(parsed({"big.png"}).pictures.scale, 1);
 }
 
 TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
 {
     const struct {
         std::vector<std::string> arguments;
-        const char* error;
+        std::string error;
     } cases[] = {
         {{"--bogus"}, "sprite-editor: unknown option '--bogus'"},
         {{"-x", "a.bas"}, "sprite-editor: unknown option '-x'"},
@@ -125,10 +171,12 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
          "sprite-editor: --scale must be a whole number from 1 to 64, not '2x'"},
         {{"--convert", "a.bas"}, "sprite-editor: --convert needs IN and OUT, not 1 file"},
         {{"--convert"}, "sprite-editor: --convert needs IN and OUT, not 0 files"},
-        {{"--convert", "a.bas", "b.png", "c.png"}, "sprite-editor: --convert needs IN and OUT, not 3 files"},
-        {{"a.bas", "b.bas"}, "sprite-editor: one file at a time, not 2"},
-        {{"--mode", "12", "a.png"}, "sprite-editor: --mode goes with --convert"},
+        {{"--mode", "12"}, "sprite-editor: --mode goes with a .png FILE or with --convert"},
+        {{"--mode", "12", "a.bas"}, "sprite-editor: --mode is for a .png FILE: a .bas file names its own mode"},
+        {{"--mode", "12", "a.bas", "b.bas"},
+         "sprite-editor: --mode is for a .png FILE: a .bas file names its own mode"},
         {{"--scale", "2", "a.bas"}, "sprite-editor: --scale is for a .png file, and 'a.bas' is not one"},
+        {{"--scale", "2", "a.bas", "b.bas"}, "sprite-editor: --scale is for a .png file, and no FILE is one"},
         {{"--scale", "2"}, "sprite-editor: --scale goes with a .png FILE or with --convert"},
         {{"--scale", "2", "--"}, "sprite-editor: --scale goes with a .png FILE or with --convert"},
         {{"--convert=a.bas", "a.png"},
@@ -144,6 +192,49 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
          "sprite-editor: --mode is for a .png IN: a .bas file names its own mode"},
         {{"--convert", "a.bas", "b.bas", "--scale", "2"},
          "sprite-editor: --scale is for a .png file, and neither IN nor OUT is one"},
+        {{"--convert", "a.bas", "c.bas", "b.bas", "--scale", "2"},
+         "sprite-editor: --scale is for a .png file, and no IN nor OUT is one"},
+        {{"--convert", "a.bas", "c.bas", "a.png", "--mode", "12"},
+         "sprite-editor: --mode is for a .png IN: a .bas file names its own mode"},
+        {{"a.bas", "notes.txt", "b.png"},
+         "sprite-editor: cannot tell what 'notes.txt' is: a sprite is a .bas or a .png file"},
+        // --name, checked as every sprite's name is; it names the one picture.
+        {{"--name", "for", "a.png"},
+         "sprite-editor: --name must be a sprite's name, not 'for': " + nameRefusal("for", {}, 0)},
+        {{"--name", "2nd", "a.png"},
+         "sprite-editor: --name must be a sprite's name, not '2nd': " + nameRefusal("2nd", {}, 0)},
+        {{"--name", "hero"}, "sprite-editor: --name goes with a .png FILE or with --convert"},
+        {{"--name", "hero", "a.bas"}, "sprite-editor: --name is for a .png file, and 'a.bas' is not one"},
+        {{"--name", "hero", "a.png", "b.bas", "c.png"},
+         "sprite-editor: --name names one picture, and 2 FILEs are .png files"},
+        {{"--convert", "--name", "hero", "a.png", "c.png", "out.bas"},
+         "sprite-editor: --name names one picture, and 2 INs are .png files"},
+        {{"--convert", "--name", "hero", "a.bas", "c.bas", "out.png"},
+         "sprite-editor: --name is for a .png file, and no IN is one"},
+        // --cell, a sprite's size.
+        {{"--cell", "1x8", "a.png"},
+         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '1x8'"},
+        {{"--cell", "16X16", "a.png"},
+         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '16X16'"},
+        {{"--cell", "8x23", "a.png"},
+         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '8x23'"},
+        {{"--cell", "8x8x", "a.png"},
+         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '8x8x'"},
+        {{"--cell", "8x8"}, "sprite-editor: --cell goes with a .png FILE or with --convert"},
+        {{"--cell", "8x8", "a.bas"}, "sprite-editor: --cell is for a .png file, and 'a.bas' is not one"},
+        {{"--convert", "--cell", "8x8", "a.bas", "a.png"},
+         "sprite-editor: --cell is for a .png file, and 'a.bas' is not one"},
+        // --columns, for a sheet.
+        {{"--convert", "a.bas", "b.bas", "a.png", "--columns", "0"},
+         "sprite-editor: --columns must be a whole number from 1 to 10000, not '0'"},
+        {{"--convert", "a.bas", "b.bas", "a.png", "--columns", "-1"},
+         "sprite-editor: --columns must be a whole number from 1 to 10000, not '-1'"},
+        {{"--convert", "a.bas", "b.bas", "out.bas", "--columns", "2"},
+         "sprite-editor: --columns is for a .png OUT, and 'out.bas' is not one"},
+        {{"a.png", "--columns", "2"}, "sprite-editor: --columns goes with --convert and a .png OUT"},
+        // An abbreviation of two options names neither.
+        {{"--co", "a.bas", "a.png"}, "sprite-editor: option '--co' is short for more than one: --convert, --columns"},
+        {{"--c=1", "a.png"}, "sprite-editor: option '--c=1' is short for more than one: --convert, --cell, --columns"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parsed(c.arguments);
@@ -166,7 +257,8 @@ TEST(CommandLine, TheManualPageHasTheOptionsOfTheUsage)
 {
     const std::string manual = test::fileBytes(std::string(SPRITE_GOLDEN_DIR) + "/../../packaging/sprite-editor.1");
     ASSERT_FALSE(manual.empty()) << "no manual page";
-    const std::set<std::string> expected = {"--convert", "--help", "--mode", "--scale", "--version"};
+    const std::set<std::string> expected = {"--cell", "--columns", "--convert", "--help",
+                                            "--mode", "--name",    "--scale",   "--version"};
     EXPECT_EQ(optionsIn(usageText()), expected);
     EXPECT_EQ(optionsIn(manual), expected);
 }

@@ -75,8 +75,10 @@ TEST(OpenFile, ABasicFileOpensOnTheScreenThatPaintingItByHandLeaves)
 
     ScriptedDevice openedDevice;
     Console opened(openedDevice);
-    const SpriteFileResult file = readExportedFile(test::exportedThreeByTwo("DATA 255 , 40 , 7 "));
-    const LoadedFile loaded = std::get<SpriteFile>(file);
+    const OpenResult read =
+        openSpriteBytes({"sword.bas", FileKind::Basic}, test::exportedThreeByTwo("DATA 255 , 40 , 7 "));
+    ASSERT_EQ(read.refusal, "");
+    const OpenedFiles& loaded = read.opened;
     const Frame actual = frameWhenWaiting(openedDevice, opened, [&] { return runSpriteEditor(opened, loaded); });
     EXPECT_EQ(firstDifference(actual, expected), "");
 }
@@ -97,9 +99,10 @@ TEST(OpenFile, APictureAsksForTheModeThenOpensAsPaintedByHand)
     cells.setCell(2, 1, 15);
     cells.setCell(1, 2, 7);
     cells.setCell(2, 2, 12);
-    const PictureResult picture = readPng(writePng(ScreenMode::Screen13, cells));
-    ASSERT_TRUE(std::holds_alternative<Picture>(picture));
-    const LoadedFile loaded = std::get<Picture>(picture);
+    const std::string picture = writePng(ScreenMode::Screen13, cells);
+    const OpenResult read = openSpriteBytes({"cells.png", FileKind::Png}, picture);
+    ASSERT_EQ(read.refusal, "");
+    const OpenedFiles& loaded = read.opened;
     EXPECT_EQ(startModeFor(loaded), ScreenMode::Screen13) << "the mode menu shows in Screen13";
 
     ScriptedDevice openedDevice;
@@ -107,6 +110,18 @@ TEST(OpenFile, APictureAsksForTheModeThenOpensAsPaintedByHand)
     type(openedDevice, {"2"});
     const Frame actual = frameWhenWaiting(openedDevice, opened, [&] { return runSpriteEditor(opened, loaded); });
     EXPECT_EQ(firstDifference(actual, expected), "");
+
+    // Given --mode, the picture opens in that mode at once, as a .bas file does.
+    PictureOptions inScreen12;
+    inScreen12.mode = ScreenMode::Screen12;
+    const OpenResult withMode = openSpriteBytes({"cells.png", FileKind::Png}, picture, inScreen12);
+    ASSERT_EQ(withMode.refusal, "");
+    EXPECT_EQ(startModeFor(withMode.opened), ScreenMode::Screen12);
+    ScriptedDevice withModeDevice;
+    Console withModeConsole(withModeDevice);
+    const Frame atOnce = frameWhenWaiting(withModeDevice, withModeConsole,
+                                          [&] { return runSpriteEditor(withModeConsole, withMode.opened); });
+    EXPECT_EQ(firstDifference(atOnce, expected), "");
 }
 
 TEST(OpenFile, AnOpenedFileSavedUnderItsNameIsUnchanged)
@@ -127,15 +142,15 @@ TEST(OpenFile, AnOpenedFileSavedUnderItsNameIsUnchanged)
     for (const auto& c : cases) {
         const std::string saved = ExportWriter(c.mode, cells).text();
         test::writeBytes(c.name, saved);
-        const LoadResult loaded = loadSpriteFile(c.name, FileKind::Basic);
+        const OpenResult loaded = loadSpriteFile(c.name, FileKind::Basic);
         ASSERT_EQ(loaded.refusal, "");
-        EXPECT_EQ(startModeFor(loaded.file), c.mode);
+        EXPECT_EQ(startModeFor(loaded.opened), c.mode);
 
         ScriptedDevice device;
         Console console(device);
         device.type("s").typeText(std::string(c.name) + "\r");
         device.type(kEsc).typeText("n\r");
-        EXPECT_EQ(runSpriteEditor(console, loaded.file), 0) << c.name;
+        EXPECT_EQ(runSpriteEditor(console, loaded.opened), 0) << c.name;
         EXPECT_EQ(test::fileBytes(c.name), saved) << c.name;
     }
 }

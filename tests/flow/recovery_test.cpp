@@ -168,7 +168,7 @@ TEST_F(RecoveryTest, AnOpenedFileIsKeptOnlyWhenChanged)
     Sprite cells = Sprite::create(3, 2);
     cells.setCell(2, 2, 40);
     test::writeBytes("opened.bas", ExportWriter(ScreenMode::Screen13, cells).text());
-    const LoadResult loaded = loadSpriteFile("opened.bas", FileKind::Basic);
+    const OpenResult loaded = loadSpriteFile("opened.bas", FileKind::Basic);
     ASSERT_EQ(loaded.refusal, "");
     for (const bool painted : {false, true}) {
         SCOPED_TRACE(painted);
@@ -178,7 +178,7 @@ TEST_F(RecoveryTest, AnOpenedFileIsKeptOnlyWhenChanged)
         if (painted)
             caseDevice.typeText("] ");
         caseDevice.hostEnds(HostEnd::HangUp);
-        EXPECT_EQ(runSpriteEditor(caseConsole, loaded.file), 129);
+        EXPECT_EQ(runSpriteEditor(caseConsole, loaded.opened), 129);
         EXPECT_EQ(recoveryFiles(each.path()).size(), painted ? 1u : 0u);
     }
 }

@@ -3,6 +3,7 @@
 #include "flow/sprite_files.h"
 #include "support/child_process.h"
 #include "support/exported_text.h"
+#include "support/sprite_rows.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <unistd.h>
 #endif
 
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -40,7 +42,14 @@ Outcome converted(Conversion conversion)
 Conversion conversion(std::string in, FileKind inKind, std::string out, FileKind outKind,
                       ScreenMode mode = ScreenMode::Screen13, int scale = 1)
 {
-    return Conversion{std::move(in), inKind, std::move(out), outKind, mode, scale};
+    Conversion c;
+    c.ins = {{std::move(in), inKind}};
+    c.out = {std::move(out), outKind};
+    // The command line gives a mode only with a picture among the INs.
+    if (inKind == FileKind::Png)
+        c.pictures.mode = mode;
+    c.pictures.scale = scale;
+    return c;
 }
 
 TEST(Conversion, BasicToPictureAndBackGivesTheSavedBytes)
@@ -70,10 +79,9 @@ TEST(OpenedFile, APictureSavedWithAScaleOpensWithTheSameScale)
     ASSERT_EQ(
         converted(conversion("sprite.bas", FileKind::Basic, "big.png", FileKind::Png, ScreenMode::Screen13, 8)).status,
         0);
-    const LoadResult loaded = loadSpriteFile("big.png", FileKind::Png, 8);
+    const OpenResult loaded = loadSpriteFile("big.png", FileKind::Png, 8);
     ASSERT_EQ(loaded.refusal, "");
-    const SpriteFile file = spriteInMode(loaded.file, ScreenMode::Screen13);
-    EXPECT_EQ(ExportWriter(file.mode, file.sprite).text(), kSaved);
+    EXPECT_EQ(ExportWriter(ScreenMode::Screen13, setInMode(loaded.opened, ScreenMode::Screen13)).text(), kSaved);
 }
 
 TEST(Conversion, APictureTakesTheModeItIsGiven)
@@ -91,13 +99,15 @@ TEST(Conversion, APictureTakesTheModeItIsGiven)
     EXPECT_EQ(fileBytes("red.bas"), ExportWriter(ScreenMode::Screen12, expected).text());
 }
 
+// The array keeps its name, which names the sprite now.
 TEST(Conversion, BasicToBasicRewritesAHandEditedFileInTheProgramsForm)
 {
     TemporaryDirectory directory;
     writeBytes("edited.bas", "screen 13\n' the sword\ndata 5,0,12\ndata 255,40,7\ndim sword(3,2)\n");
     const Outcome outcome = converted(conversion("edited.bas", FileKind::Basic, "edited.bas", FileKind::Basic));
     EXPECT_EQ(outcome.status, 0) << outcome.errors;
-    EXPECT_EQ(fileBytes("edited.bas"), kSaved);
+    const SpriteSet sword{{"sword", test::spriteOf({{5, 0, 12}, {255, 40, 7}})}};
+    EXPECT_EQ(fileBytes("edited.bas"), ExportWriter(ScreenMode::Screen13, sword).text());
 }
 
 TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
@@ -121,17 +131,20 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
 #endif
     writeBytes("out.png", "the old picture");
 
+    // The reader's own words for a file over its bound.
+    const std::string tooLarge =
+        std::get<FileRefusal>(readExportedFile(std::string(kMaxSpriteFileBytes + 1, '\n'))).reason;
     const struct {
         std::string in;
         FileKind kind;
         std::string errors;
     } cases[] = {
-        {"short.bas", FileKind::Basic, "short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
-        {"text.png", FileKind::Png, "text.png: not a PNG picture\n"},
-        {"large.bas", FileKind::Basic, "large.bas: larger than 4 MiB, which no sprite file is\n"},
-        {"missing.bas", FileKind::Basic, "missing.bas: cannot be read: No such file or directory\n"},
-        {"folder.bas", FileKind::Basic, "folder.bas: cannot be read: Is a directory\n"},
-        {device, FileKind::Basic, std::string(device) + ": cannot be read: not a regular file\n"},
+        {"short.bas", FileKind::Basic, "sprite-editor: short.bas:3: the DATA hold 5 values; a 3 x 2 sprite needs 6\n"},
+        {"text.png", FileKind::Png, "sprite-editor: text.png: not a PNG picture\n"},
+        {"large.bas", FileKind::Basic, "sprite-editor: large.bas: " + tooLarge + "\n"},
+        {"missing.bas", FileKind::Basic, "sprite-editor: missing.bas: cannot be read: No such file or directory\n"},
+        {"folder.bas", FileKind::Basic, "sprite-editor: folder.bas: cannot be read: Is a directory\n"},
+        {device, FileKind::Basic, "sprite-editor: " + std::string(device) + ": cannot be read: not a regular file\n"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = converted(conversion(c.in, c.kind, "out.png", FileKind::Png));
@@ -140,7 +153,7 @@ TEST(Conversion, ARefusedOrUnreadableInputWritesNothing)
     }
     EXPECT_EQ(fileBytes("out.png"), "the old picture");
     EXPECT_EQ(directory.entries(), made);
-    // A file of exactly the limit is still read.
+    // A file of exactly the bound is still read.
     EXPECT_EQ(converted(conversion("largest.bas", FileKind::Basic, "out.png", FileKind::Png)).status, 0);
 }
 
@@ -151,7 +164,8 @@ TEST(Conversion, AnOutputThatCannotBeWrittenLeavesNothingBehind)
     const Outcome outcome =
         converted(conversion("sprite.bas", FileKind::Basic, "no-such-folder/sprite.png", FileKind::Png));
     EXPECT_EQ(outcome.status, 1);
-    EXPECT_EQ(outcome.errors, "sprite-editor: no-such-folder/sprite.png: cannot be written: No such file or directory\n");
+    EXPECT_EQ(outcome.errors,
+              "sprite-editor: no-such-folder/sprite.png: cannot be written: No such file or directory\n");
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"sprite.bas"}));
 }
 
@@ -163,7 +177,13 @@ TEST(Conversion, AnyNameTheSystemTakesIsWritten)
     writeBytes("sprite.bas", kSaved);
     std::filesystem::create_directory("a.b.c");
     const std::vector<std::string> names = {
-        "ship.v2.png", "caf\xc3\xa9.png", "a+b.png", "x[1].png", "p,q;r=s.png", "a.b.c/inner.png", ".hidden.png",
+        "ship.v2.png",
+        "caf\xc3\xa9.png",
+        "a+b.png",
+        "x[1].png",
+        "p,q;r=s.png",
+        "a.b.c/inner.png",
+        ".hidden.png",
 #ifndef _WIN32
         // A backslash is an ordinary character of a POSIX name.
         "back\\slash.png",
@@ -179,6 +199,258 @@ TEST(Conversion, AnyNameTheSystemTakesIsWritten)
     }
     EXPECT_EQ(directory.entries(), expected);
     EXPECT_EQ(test::TemporaryDirectory::entriesOf("a.b.c"), (std::set<std::string>{"inner.png"}));
+}
+
+// The set that the files open as, in the mode they fix, or a failure with the refusal.
+SpriteSet openedSet(const std::vector<SpriteFileName>& files, const PictureOptions& options = {},
+                    ScreenMode modeMenu = ScreenMode::Screen13)
+{
+    const OpenResult read = openSpriteFiles(files, options);
+    if (!read.refusal.empty()) {
+        ADD_FAILURE() << read.refusal;
+        return {};
+    }
+    return setInMode(read.opened, read.opened.mode.value_or(modeMenu));
+}
+
+std::vector<std::string> namesOf(const SpriteSet& set)
+{
+    std::vector<std::string> names;
+    for (const NamedSprite& named : set)
+        names.push_back(named.name);
+    return names;
+}
+
+PictureOptions pictureOptions(std::optional<ScreenMode> mode, int scale = 1, std::string name = {},
+                              std::optional<CellSize> cell = std::nullopt)
+{
+    return PictureOptions{mode, scale, std::move(name), cell};
+}
+
+const Sprite kSavedSprite = test::spriteOf({{5, 0, 12}, {255, 40, 7}});
+
+TEST(OpenedFiles, SeveralFilesOpenAsOneSetWhoseTakenNamesAreNumbered)
+{
+    TemporaryDirectory directory;
+    writeBytes("pic.bas", kSaved);
+    writeBytes("again.bas", kSaved);
+    const Sprite red = test::spriteOf({{40, 0}, {0, 40}});
+    writeBytes("12-Walk_left.png", writePng(ScreenMode::Screen13, red));
+    writeBytes("pic.png", writePng(ScreenMode::Screen13, red));
+    const SpriteFileName picBas{"pic.bas", FileKind::Basic};
+    const SpriteFileName againBas{"again.bas", FileKind::Basic};
+    const SpriteFileName walkPng{"12-Walk_left.png", FileKind::Png};
+    const SpriteFileName picPng{"pic.png", FileKind::Png};
+
+    const SpriteSet set = openedSet({picBas, againBas, walkPng, picPng});
+    EXPECT_EQ(set, (SpriteSet{{"pic", kSavedSprite}, {"pic2", kSavedSprite}, {"Walkleft", red}, {"pic3", red}}));
+
+    // A file of several sprites brings them all; a later file's names take the next
+    // numbers free, letter case aside.
+    writeBytes("walk.bas", ExportWriter(ScreenMode::Screen13, {{"walk", red}, {"walk2", kSavedSprite}}).text());
+    writeBytes("more.bas", ExportWriter(ScreenMode::Screen13, {{"Walk", kSavedSprite}, {"pic", red}}).text());
+    EXPECT_EQ(openedSet({{"walk.bas", FileKind::Basic}, {"more.bas", FileKind::Basic}}),
+              (SpriteSet{{"walk", red}, {"walk2", kSavedSprite}, {"Walk3", kSavedSprite}, {"pic", red}}));
+
+    const struct {
+        std::vector<SpriteFileName> files;
+        PictureOptions options;
+        std::vector<std::string> names;
+    } cases[] = {
+        // A picture alone is pic, whatever its file's name; among others, its file's name.
+        {{walkPng}, {}, {"pic"}},
+        {{walkPng, walkPng}, {}, {"Walkleft", "Walkleft2"}},
+        {{walkPng}, pictureOptions(std::nullopt, 1, "hero"), {"hero"}},
+        {{picBas, walkPng, againBas}, pictureOptions(std::nullopt, 1, "pic2"), {"pic", "pic2", "pic3"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(namesOf(openedSet(c.files, c.options)), c.names) << c.files.size() << " files";
+}
+
+TEST(OpenedFiles, TheSpritesOfASetAreOfOneMode)
+{
+    TemporaryDirectory directory;
+    const Sprite cells = test::spriteOf({{1, 2}, {3, 12}});
+    writeBytes("small.bas", ExportWriter(ScreenMode::Screen13, cells).text());
+    writeBytes("large.bas", ExportWriter(ScreenMode::Screen12, cells).text());
+    writeBytes("cells.png", writePng(ScreenMode::Screen13, cells));
+    const SpriteFileName small{"small.bas", FileKind::Basic};
+    const SpriteFileName large{"large.bas", FileKind::Basic};
+    const SpriteFileName picture{"cells.png", FileKind::Png};
+
+    const struct {
+        std::vector<SpriteFileName> files;
+        std::optional<ScreenMode> mode;
+        std::string refusal;
+    } refused[] = {
+        {{small, large},
+         std::nullopt,
+         "sprite-editor: large.bas: SCREEN 12, but 'small.bas' is SCREEN 13: the sprites of one set are of one mode"},
+        {{picture, large, picture, small},
+         std::nullopt,
+         "sprite-editor: small.bas: SCREEN 13, but 'large.bas' is SCREEN 12: the sprites of one set are of one mode"},
+        {{picture, small},
+         ScreenMode::Screen12,
+         "sprite-editor: small.bas: SCREEN 13, but --mode is 12: the sprites of one set are of one mode"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(openSpriteFiles(c.files, pictureOptions(c.mode)).refusal, c.refusal);
+
+    // A picture takes --mode, else the first .bas file's mode, else none: the menu asks.
+    const struct {
+        std::vector<SpriteFileName> files;
+        std::optional<ScreenMode> given;
+        std::optional<ScreenMode> mode;
+    } modes[] = {
+        {{picture, large}, std::nullopt, ScreenMode::Screen12},
+        {{picture, large}, ScreenMode::Screen12, ScreenMode::Screen12},
+        {{picture}, ScreenMode::Screen12, ScreenMode::Screen12},
+        {{picture, picture}, std::nullopt, std::nullopt},
+        {{small, small}, std::nullopt, ScreenMode::Screen13},
+    };
+    for (const auto& c : modes) {
+        const OpenResult read = openSpriteFiles(c.files, pictureOptions(c.given));
+        EXPECT_EQ(read.refusal, "");
+        EXPECT_EQ(read.opened.mode, c.mode) << c.files.size() << " files";
+    }
+    // A picture before the .bas file that fixes the mode is in that mode too, its colours
+    // of the 16 keeping their numbers.
+    EXPECT_EQ(openedSet({picture, large}), (SpriteSet{{"cells", cells}, {"pic", cells}}));
+}
+
+// A sheet keeps the names and sizes of its sprites; read with the scale it was written
+// with, it is the same set, and written again the same bytes.
+TEST(Sheet, ASetThroughASheetAndBackIsTheSameSetAndTheSameBytes)
+{
+    const SpriteSet set = {
+        {"walk1", test::spriteOf({{1, 2, 3}, {4, 5, 6}})},
+        {"walk2", test::spriteOf({{7, 8}, {9, 10}, {11, 12}})},
+        {"Door", test::spriteOf({{13, 14, 15, 0}, {0, 0, 0, 1}})},
+    };
+    for (const int columns : {0, 1, 2}) {
+        const std::string sheet = writeSheet(ScreenMode::Screen12, set, 3, columns);
+        const OpenResult read = openSpriteBytes({"sheet.png", FileKind::Png}, sheet, pictureOptions(std::nullopt, 3));
+        ASSERT_EQ(read.refusal, "") << columns;
+        const SpriteSet back = setInMode(read.opened, ScreenMode::Screen12);
+        EXPECT_EQ(back, set) << columns;
+        EXPECT_EQ(writeSheet(ScreenMode::Screen12, back, 3, columns), sheet) << columns;
+    }
+
+    // The same through the command line's conversions.
+    TemporaryDirectory directory;
+    writeBytes("a.bas", kSaved);
+    writeBytes("b.bas", test::exportedThreeByTwo("DATA 1 , 2 , 3 "));
+    Conversion toSheet = conversion("a.bas", FileKind::Basic, "sheet.png", FileKind::Png, ScreenMode::Screen13, 2);
+    toSheet.ins.push_back({"b.bas", FileKind::Basic});
+    toSheet.columns = 1;
+    EXPECT_EQ(converted(toSheet).status, 0);
+    Conversion toSheetAgain =
+        conversion("sheet.png", FileKind::Png, "again.png", FileKind::Png, ScreenMode::Screen13, 2);
+    toSheetAgain.columns = 1;
+    const Outcome again = converted(toSheetAgain);
+    EXPECT_EQ(again.status, 0) << again.errors;
+    EXPECT_EQ(fileBytes("again.png"), fileBytes("sheet.png"));
+    const Outcome toBasic =
+        converted(conversion("sheet.png", FileKind::Png, "set.bas", FileKind::Basic, ScreenMode::Screen13, 2));
+    EXPECT_EQ(toBasic.status, 0) << toBasic.errors;
+    const SpriteSet joined = {{"pic", kSavedSprite}, {"pic2", test::spriteOf({{5, 0, 12}, {1, 2, 3}})}};
+    EXPECT_EQ(fileBytes("set.bas"), ExportWriter(ScreenMode::Screen13, joined).text());
+    // Read at another scale, the text does not fit the picture.
+    const Outcome wrongScale = converted(conversion("sheet.png", FileKind::Png, "x.bas", FileKind::Basic));
+    EXPECT_EQ(wrongScale.status, 2);
+    EXPECT_EQ(wrongScale.errors, "sprite-editor: sheet.png: the picture is 4 rows of 2 cells, and the 2 sprites of "
+                                 "its 'sprite-editor set' text fill 1\n");
+}
+
+TEST(Sheet, AThousandSpritesOf16By16FitOneSheet)
+{
+    SpriteSet set;
+    for (int i = 0; i < 1000; ++i) {
+        Sprite sprite = Sprite::create(16, 16);
+        for (int y = 1; y <= 16; ++y)
+            for (int x = 1; x <= 16; ++x)
+                sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>((i * 7 + x * y) % 256));
+        set.push_back({"frame" + std::to_string(i + 1), std::move(sprite)});
+    }
+    for (const int scale : {1, 4}) {
+        const std::string sheet = writeSheet(ScreenMode::Screen13, set, scale, 40);
+        EXPECT_LE(sheet.size(), kMaxPictureFileBytes) << scale;
+        const OpenResult read =
+            openSpriteBytes({"frames.png", FileKind::Png}, sheet, pictureOptions(std::nullopt, scale));
+        ASSERT_EQ(read.refusal, "") << scale;
+        EXPECT_EQ(setInMode(read.opened, ScreenMode::Screen13), set) << scale;
+    }
+}
+
+TEST(Sheet, ASheetLargerThanTheProgramReadsIsNotWritten)
+{
+    TemporaryDirectory directory;
+    const std::string largest = ExportWriter(ScreenMode::Screen13, Sprite::create(55, 22)).text();
+    writeBytes("a.bas", largest);
+    writeBytes("b.bas", largest);
+    writeBytes("out.png", "the old picture");
+    Conversion both = conversion("a.bas", FileKind::Basic, "out.png", FileKind::Png, ScreenMode::Screen13, 64);
+    both.ins.push_back({"b.bas", FileKind::Basic});
+    const Outcome outcome = converted(both);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.errors, "sprite-editor: out.png: cannot be written: the sheet would be 7040 x 1408 pixels, "
+                              "more than the 4194304 pixels a sheet may have\n");
+    EXPECT_EQ(fileBytes("out.png"), "the old picture");
+    // One sprite alone is one sprite's picture, whose bounds are its own.
+    EXPECT_EQ(
+        converted(conversion("a.bas", FileKind::Basic, "out.png", FileKind::Png, ScreenMode::Screen13, 64)).status, 0);
+}
+
+TEST(CellSheet, ThePictureIsCutIntoNumberedCellsWithoutTheBlankOnesAtTheEnd)
+{
+    // Cells of 2 x 2, four a row: the third and fifth hold colours, the second is blank
+    // between them, the last three are blank at the end.
+    const Sprite picture = test::spriteOf({
+        {0, 0, 0, 0, 9, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+        {0, 4, 0, 0, 0, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0},
+    });
+    const std::string bytes = writePng(ScreenMode::Screen13, picture, 3);
+    const CellSize cell{2, 2};
+    const Sprite blank = Sprite::create(2, 2);
+    const Sprite third = test::spriteOf({{9, 0}, {0, 0}});
+    const Sprite fifth = test::spriteOf({{0, 4}, {0, 0}});
+
+    const OpenResult walk =
+        openSpriteBytes({"walk.png", FileKind::Png}, bytes, pictureOptions(std::nullopt, 3, "", cell));
+    ASSERT_EQ(walk.refusal, "");
+    EXPECT_EQ(setInMode(walk.opened, ScreenMode::Screen13),
+              (SpriteSet{{"walk1", blank}, {"walk2", blank}, {"walk3", third}, {"walk4", blank}, {"walk5", fifth}}));
+    const OpenResult hero =
+        openSpriteBytes({"walk.png", FileKind::Png}, bytes, pictureOptions(std::nullopt, 3, "hero", cell));
+    EXPECT_EQ(namesOf(setInMode(hero.opened, ScreenMode::Screen13)),
+              (std::vector<std::string>{"hero1", "hero2", "hero3", "hero4", "hero5"}));
+
+    // A picture of blank cells only keeps its first; --cell wins over a sheet's own text.
+    const OpenResult empty = openSpriteBytes({"empty.png", FileKind::Png}, writePng(ScreenMode::Screen13, blank),
+                                             pictureOptions(std::nullopt, 1, "", cell));
+    EXPECT_EQ(setInMode(empty.opened, ScreenMode::Screen12), (SpriteSet{{"empty1", blank}}));
+    const std::string sheet = writeSheet(ScreenMode::Screen13, {{"a", third}, {"b", fifth}});
+    const OpenResult cut =
+        openSpriteBytes({"ab.png", FileKind::Png}, sheet, pictureOptions(std::nullopt, 1, "", CellSize{2, 2}));
+    EXPECT_EQ(setInMode(cut.opened, ScreenMode::Screen13), (SpriteSet{{"ab1", third}, {"ab2", fifth}}));
+
+    const struct {
+        int scale;
+        CellSize cell;
+        std::string refusal;
+    } refused[] = {
+        {3,
+         {3, 2},
+         "sprite-editor: walk.png: the picture is 24 x 12 pixels, not whole cells of 9 x 6 pixels (3 x 2 "
+         "cells at a scale of 3)"},
+        {1, {5, 4}, "sprite-editor: walk.png: the picture is 24 x 12 pixels, not whole cells of 5 x 4 pixels"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(openSpriteBytes({"walk.png", FileKind::Png}, bytes, pictureOptions(std::nullopt, c.scale, "", c.cell))
+                      .refusal,
+                  c.refusal);
 }
 
 #ifndef _WIN32
@@ -224,7 +496,8 @@ TEST(Conversion, POSIX_ONLY_AFileTheUserMayNotReadIsRefusedWithTheHostsReason)
     if (outcome.status == 99)
         GTEST_SKIP() << "cannot become the user nobody here";
     EXPECT_EQ(outcome.status, 2);
-    EXPECT_EQ(outcome.errors, (directory.path() / "private.bas").string() + ": cannot be read: Permission denied\n");
+    EXPECT_EQ(outcome.errors, "sprite-editor: " + (directory.path() / "private.bas").string() +
+                                  ": cannot be read: Permission denied\n");
 }
 
 #endif
@@ -248,8 +521,7 @@ TEST(Conversion, AnOutputTheUserMayNotWriteIsRefusedInTheSystemsWords)
 #endif
     EXPECT_TRUE(test::asOrdinaryUser(directory.path(), [&] {
         for (const std::string& out : outs) {
-            const Outcome outcome =
-                converted(conversion("sprite.bas", FileKind::Basic, out, FileKind::Png));
+            const Outcome outcome = converted(conversion("sprite.bas", FileKind::Basic, out, FileKind::Png));
             EXPECT_EQ(outcome.status, 1) << out;
             EXPECT_EQ(outcome.errors, "sprite-editor: " + out + ": cannot be written: Permission denied\n");
         }

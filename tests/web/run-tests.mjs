@@ -1,11 +1,11 @@
 // The web page in Debian's Chromium, headless: the golden screens on the canvas pixel for
 // pixel, a sprite painted with keys and the mouse whose download has the Linux build's
-// bytes, opening a file through the picker and a picture dropped on the page, the save
-// folder kept across a reload, a tab closed with unsaved changes, and the keys that the
-// page keeps from the browser.
+// bytes, opening a file through the picker and a picture dropped on the page, several
+// files opened as one set, the save folder kept across a reload, a tab closed with
+// unsaved changes, and the keys that the page keeps from the browser.
 // `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
 import puppeteer from 'puppeteer-core';
-import {mkdtempSync, readFileSync, readdirSync, rmSync} from 'node:fs';
+import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -252,6 +252,45 @@ test('a picture dropped on the page opens at the mode menu and saves as the Linu
   await page.close();
   server.close();
   rmSync(folder, {recursive: true});
+});
+
+// Several files open as one set, as the command line opens them: a set's sprites are of
+// one mode, so a file of the other mode after the first is refused with both names, which
+// shows that both reached the program, in their order.
+const twelve = 'SCREEN 12\r\nDATA 1 , 2 \r\nDATA 3 , 4 \r\nDIM pic( 2 , 2 )\r\n';
+const refusedMessage = (first, second) =>
+  `sprite-editor: ${second}: SCREEN 12, but '${first}' is SCREEN 13: the sprites of one set are of one mode`;
+
+test('several files chosen in the picker open as one set', async (browser) => {
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  const folder = mkdtempSync(join(tmpdir(), 'sprite-web-open-'));
+  writeFileSync(join(folder, 'other12.bas'), twelve);
+  const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#open-file')]);
+  check(chooser.isMultiple(), 'the picker takes one file only');
+  await chooser.accept([join(here, 'painted-sprite.bas'), join(folder, 'other12.bas')]);
+  const expected = refusedMessage('/opened/painted-sprite.bas', '/opened/other12.bas');
+  await until('the refusal', () => page.evaluate(() => document.getElementById('messages').textContent))
+    .then((text) => check(text.includes(expected), `the page says ${JSON.stringify(text)}`));
+  await page.close();
+  server.close();
+  rmSync(folder, {recursive: true});
+});
+
+test('several files dropped on the page open as one set, two of one name too', async (browser) => {
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  await page.evaluate((first, second) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([first], 'a.bas'));
+    transfer.items.add(new File([second], 'a.bas'));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true}));
+  }, paintedBytes.toString('latin1'), twelve);
+  const expected = refusedMessage('/opened/a.bas', '/opened/1/a.bas');
+  await until('the refusal', () => page.evaluate(() => document.getElementById('messages').textContent))
+    .then((text) => check(text.includes(expected), `the page says ${JSON.stringify(text)}`));
+  await page.close();
+  server.close();
 });
 
 test('closing the tab with unsaved changes asks, and leaves a recovery file the next visit has', async (browser) => {

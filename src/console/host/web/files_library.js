@@ -8,7 +8,8 @@ mergeInto(LibraryManager.library, {
     saveFolder: '/sprites',
     openFolder: '/opened',
     running: false,
-    // The file to open at the next start, '' for a fresh start, null while none is asked.
+    // The files to open at the next start, a path a line, '' for a fresh start, null while
+    // none is asked.
     nextStart: null,
     startWaiting: null,
     recovered: [],
@@ -138,7 +139,7 @@ mergeInto(LibraryManager.library, {
       var picker = document.getElementById('open-file');
       if (picker) {
         picker.addEventListener('change', function() {
-          if (picker.files.length) host.openFile(picker.files[0]);
+          if (picker.files.length) host.openFiles(Array.from(picker.files));
           picker.value = '';
         });
       }
@@ -146,20 +147,31 @@ mergeInto(LibraryManager.library, {
       document.addEventListener('drop', function(event) {
         event.preventDefault();
         var files = event.dataTransfer && event.dataTransfer.files;
-        if (files && files.length) host.openFile(files[0]);
+        if (files && files.length) host.openFiles(Array.from(files));
       });
       window.addEventListener('beforeunload', host.beforeUnload);
     },
 
-    // A chosen or dropped file: a running program ends first, as at a hang-up, so that
-    // unsaved changes go to a recovery file; then the program starts with the file.
-    openFile: function(file) {
+    // Chosen or dropped files, opened as one set in their order: a running program ends
+    // first, as at a hang-up, so that unsaved changes go to a recovery file; then the
+    // program starts with the files. Each keeps its name, which names a picture's sprite;
+    // a name that comes twice goes to a folder of its own.
+    openFiles: function(files) {
       var host = spriteHost;
-      var name = file.name.replace(/[\/\\]/g, '_');
-      file.arrayBuffer().then(function(buffer) {
-        var path = host.openFolder + '/' + name;
-        FS.writeFile(path, new Uint8Array(buffer));
-        host.start(path);
+      Promise.all(files.map(function(file) { return file.arrayBuffer(); })).then(function(buffers) {
+        var taken = Object.create(null);
+        var paths = files.map(function(file, i) {
+          var name = file.name.replace(/[\/\\\n]/g, '_');
+          var folder = host.openFolder;
+          if (taken[name]) {
+            folder += '/' + i;
+            if (!FS.analyzePath(folder).exists) FS.mkdir(folder);
+          }
+          taken[name] = true;
+          FS.writeFile(folder + '/' + name, new Uint8Array(buffers[i]));
+          return folder + '/' + name;
+        });
+        host.start(paths.join('\n'));
       });
     },
 
@@ -220,7 +232,8 @@ mergeInto(LibraryManager.library, {
     document.body.classList.toggle('ended', !spriteHost.running);
   },
 
-  // Waits for the next start and writes the file it opens into buffer ('' for none). A
+  // Waits for the next start and writes the files it opens into buffer, a path a line
+  // ('' for none). A
   // program that ended by itself starts again, fresh, at a key or a click on the canvas.
   sprite_web_next_start__deps: ['$spriteHost'],
   sprite_web_next_start: function(buffer, size) {
