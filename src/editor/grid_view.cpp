@@ -50,6 +50,9 @@ GridView viewAt(const GridArea& area, int pitchPx, GridSize sprite, int firstX, 
 GridView followed(GridView view, Cell cell, GridSize sprite)
 {
     const auto follow = [](int& first, int shown, int at, int cells) {
+        // A cursor past the sprite's edge, which the next clamps bring back, is followed
+        // as far as the edge.
+        at = std::clamp(at, 1, std::max(1, cells));
         const int step = std::max(1, shown / 2);
         while (at < first)
             first = clampFirst(first - step, shown, cells);
