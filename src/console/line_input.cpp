@@ -24,6 +24,13 @@ LineInput::Action LineInput::actionOf(const KeyString& key)
         case keys::Insert: return Action::ToggleInsert;
         case keys::Delete: return Action::Delete;
         case keys::CtrlBreak: return Action::Break;
+        // The keyboard gives these keys codes of their own for the editor, where a PC
+        // gives the codes of Ins, Del, Ctrl+R and Ctrl+E; a line entry takes them as
+        // those keys.
+        case keys::ShiftInsert: return Action::ToggleInsert;
+        case keys::ShiftDelete: return Action::Delete;
+        case keys::CtrlShiftR: return Action::ToggleInsert;
+        case keys::CtrlShiftE: return Action::DeleteToEnd;
         default: return Action::None;
         }
     }

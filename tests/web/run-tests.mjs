@@ -2,7 +2,7 @@
 // pixel, a sprite painted with keys and the mouse whose download has the Linux build's
 // bytes, opening a file through the picker and a picture dropped on the page, several
 // files opened as one set, the save folder kept across a reload, a tab closed with
-// unsaved changes, and the keys that the page keeps from the browser.
+// unsaved changes, and the keys and mouse actions that the page keeps from the browser.
 // `node run-tests.mjs SITE_DIR`; prints "N passed, N failed".
 import puppeteer from 'puppeteer-core';
 import {mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
@@ -363,6 +363,121 @@ test('the keys of a set of sprites reach the program and nothing else in the pag
   check(state.seen.length === setKeys.length && kept.length === 0,
         `the page left ${kept.map(name).join(', ')} to the browser (${JSON.stringify(state.seen)})`);
   check(state.hash === '#set-keys' && state.scrolled === 0, `the page went to "${state.hash}", scrolled ${state.scrolled}`);
+});
+
+// The keys of the mark, the shapes, copy and paste, the colour swap and the zoom, most of
+// which a browser has uses of its own for: the address bar, reloading, search, the page's
+// zoom. At the mode menu, which takes none of them and shows what it showed.
+const toolKeys = [
+  [['Control'], 'KeyB', 1], [['Control'], 'KeyL', 1], [['Control'], 'KeyR', 1], [['Control', 'Shift'], 'KeyR', 1 | 4],
+  [['Control'], 'KeyE', 1], [['Control', 'Shift'], 'KeyE', 1 | 4], [['Control'], 'Insert', 1],
+  [['Shift'], 'Insert', 4], [['Shift'], 'Delete', 4], [['Alt'], 'KeyC', 2 | 8], [['Control'], 'Minus', 1],
+  [['Control'], 'Equal', 1], [['Control', 'Shift'], 'Equal', 1 | 4], [['Control'], 'NumpadSubtract', 1],
+  [['Control'], 'NumpadAdd', 1],
+];
+
+test('the keys of the shapes and the zoom reach the program and nothing else in the page', async (browser) => {
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  await page.evaluate(() => {
+    window.stillThisPage = true;
+    window.keysSeen = [];
+    window.addEventListener('keydown', (event) => {
+      if (!['Alt', 'Control', 'Shift'].includes(event.key))
+        keysSeen.push({code: event.code, prevented: event.defaultPrevented});
+    });
+    window.keysPushed = [];
+    const push = spriteDevice.push;
+    spriteDevice.push = (event) => {
+      if (event.code) keysPushed.push({code: event.code, modifiers: event.modifiers});
+      push(event);
+    };
+  });
+  for (const [modifiers, code] of toolKeys) {
+    for (const modifier of modifiers) await page.keyboard.down(modifier);
+    await page.keyboard.press(code);
+    for (const modifier of modifiers) await page.keyboard.up(modifier);
+  }
+  await programWaits(page);
+  const state = await page.evaluate(() => ({
+    seen: keysSeen, pushed: keysPushed, same: window.stillThisPage === true,
+    zoom: window.devicePixelRatio * window.visualViewport.scale,
+  }));
+  const mismatch = await canvasMismatch(page, 'mode_menu');
+  await page.close();
+  server.close();
+  const name = ([modifiers, code]) => [...modifiers, code].join('+');
+  const expected = toolKeys.map(([, code, modifiers]) => ({code, modifiers}));
+  check(JSON.stringify(state.pushed) === JSON.stringify(expected), `the program got ${JSON.stringify(state.pushed)}`);
+  const kept = toolKeys.filter((key, i) => !(state.seen[i] && state.seen[i].prevented));
+  check(state.seen.length === toolKeys.length && kept.length === 0,
+        `the page left ${kept.map(name).join(', ')} to the browser (${JSON.stringify(state.seen)})`);
+  check(state.same && state.zoom === 1, `the page was reloaded (${!state.same}) or zoomed to ${state.zoom}`);
+  check(mismatch === '', `the mode menu changed: ${mismatch}`);
+});
+
+// Shift and Ctrl with the mouse, the middle button and a right drag: each event reaches
+// the program with the modifiers held, and the browser neither zooms the page on
+// Ctrl+wheel, nor shows its menu, nor scrolls or pastes with the middle button.
+test('mouse events carry Shift and Ctrl, and the wheel and the buttons do nothing else in the page', async (browser) => {
+  const {server, url} = await origin();
+  const page = await openPage(browser, url);
+  await page.evaluate(() => {
+    window.mouseSeen = [];
+    for (const type of ['wheel', 'contextmenu', 'mousedown', 'auxclick'])
+      window.addEventListener(type, (event) =>
+        mouseSeen.push({type, button: event.button, prevented: event.defaultPrevented}));
+    window.mousePushed = [];
+    const push = spriteDevice.push;
+    spriteDevice.push = (event) => {
+      if (event.mouse !== undefined) {
+        const last = mousePushed[mousePushed.length - 1];
+        const line = `${event.mouse} ${event.button} ${event.modifiers}`;
+        // A drag's moves, however many the browser sends, as one line.
+        if (!(event.mouse === 2 && last === line)) mousePushed.push(line);
+      }
+      push(event);
+    };
+  });
+  const [x, y] = await pagePoint(page, 100, 100);
+  const [toX, toY] = await pagePoint(page, 140, 120);
+  await page.mouse.move(x, y);
+  await page.keyboard.down('Shift');
+  await page.mouse.down();
+  await page.mouse.move(toX, toY, {steps: 3});
+  await page.mouse.up();
+  await page.keyboard.up('Shift');
+  await page.keyboard.down('Control');
+  await page.mouse.wheel({deltaY: -100});
+  await page.mouse.wheel({deltaY: 100});
+  await page.mouse.down();
+  await page.mouse.up();
+  await page.keyboard.up('Control');
+  await page.mouse.down({button: 'middle'});
+  await page.mouse.up({button: 'middle'});
+  await page.mouse.down({button: 'right'});
+  await page.mouse.move(x, y, {steps: 3});
+  await page.mouse.up({button: 'right'});
+  await programWaits(page);
+  const state = await page.evaluate(() => ({
+    seen: mouseSeen, pushed: mousePushed, zoom: window.devicePixelRatio * window.visualViewport.scale,
+    scrolled: window.scrollX + window.scrollY,
+  }));
+  await page.close();
+  server.close();
+  // Kind (press 0, release 1, move 2, wheel up 3, down 4), button (left 1, middle 2,
+  // right 3), modifiers (Ctrl 1, Shift 4).
+  const expected = ['0 1 4', '2 0 4', '1 1 4', '3 0 1', '4 0 1', '0 1 1', '1 1 1', '0 2 0', '1 2 0', '0 3 0',
+                    '2 0 0', '1 3 0'];
+  check(JSON.stringify(state.pushed) === JSON.stringify(expected), `the program got ${JSON.stringify(state.pushed)}`);
+  // Only the middle button has actions of its own at mousedown and auxclick.
+  const left = state.seen.filter((event) =>
+    !event.prevented && (['wheel', 'contextmenu'].includes(event.type) || event.button === 1));
+  check(left.length === 0, `the page left ${JSON.stringify(left)} to the browser`);
+  const seen = (type, button) => state.seen.some((event) => event.type === type && event.button === button);
+  check(seen('wheel', 0) && seen('contextmenu', 2) && seen('auxclick', 1),
+        `the browser sent only ${JSON.stringify(state.seen)}`);
+  check(state.zoom === 1 && state.scrolled === 0, `the page zoomed to ${state.zoom}, scrolled ${state.scrolled}`);
 });
 
 const browser = await puppeteer.launch({

@@ -8,12 +8,16 @@
 namespace sprite {
 namespace {
 
-// A key without a character: its PC scan code alone, with Ctrl and with the left Alt key.
+// A key without a character: its PC scan code alone, with Ctrl, with the left Alt key and
+// with Shift.
 struct ScanKey {
     SDL_Scancode scancode;
     unsigned char plain;
     unsigned char withCtrl;
     unsigned char withAlt;
+    // A PC gives Shift with these keys their plain code; only Insert and Delete have
+    // codes of their own here.
+    unsigned char withShift = plain;
 };
 
 constexpr std::array<ScanKey, 22> kScanKeys{{
@@ -25,8 +29,8 @@ constexpr std::array<ScanKey, 22> kScanKeys{{
     {SDL_SCANCODE_END, keys::End, keys::CtrlEnd, 159},
     {SDL_SCANCODE_PAGEUP, keys::PageUp, 132, keys::AltPageUp},
     {SDL_SCANCODE_PAGEDOWN, keys::PageDown, 118, keys::AltPageDown},
-    {SDL_SCANCODE_INSERT, keys::Insert, 146, 162},
-    {SDL_SCANCODE_DELETE, keys::Delete, keys::CtrlDelete, 163},
+    {SDL_SCANCODE_INSERT, keys::Insert, keys::CtrlInsert, 162, keys::ShiftInsert},
+    {SDL_SCANCODE_DELETE, keys::Delete, keys::CtrlDelete, 163, keys::ShiftDelete},
     {SDL_SCANCODE_F1, keys::F1, 94, 104},
     {SDL_SCANCODE_F2, keys::F2, 95, 105},
     {SDL_SCANCODE_F3, keys::F3, 96, 106},
@@ -94,6 +98,56 @@ std::optional<unsigned char> controlCodeOf(SDL_Keycode keycode)
     }
 }
 
+// A letter with a modifier that gives it a PC code of its own, by keycode as for Ctrl.
+struct LetterKey {
+    SDL_Keycode keycode;
+    unsigned char scanCode;
+};
+
+// The left Alt key alone with these letters gives the PC's Alt+letter codes.
+constexpr std::array<LetterKey, 3> kAltLetters{{
+    {SDLK_h, keys::AltH},
+    {SDLK_v, keys::AltV},
+    {SDLK_c, keys::AltC},
+}};
+
+// Ctrl+Shift with these letters, which a PC cannot tell from Ctrl alone, has codes of its
+// own.
+constexpr std::array<LetterKey, 3> kCtrlShiftLetters{{
+    {SDLK_z, keys::CtrlShiftZ},
+    {SDLK_r, keys::CtrlShiftR},
+    {SDLK_e, keys::CtrlShiftE},
+}};
+
+std::optional<unsigned char> letterCodeOf(const std::array<LetterKey, 3>& table, SDL_Keycode keycode)
+{
+    for (const LetterKey& letter : table) {
+        if (letter.keycode == keycode)
+            return letter.scanCode;
+    }
+    return std::nullopt;
+}
+
+// Ctrl with minus, equal or plus zooms the grid, as Ctrl with the keypad's minus and plus
+// does on a PC. The keycode is the character of the key without Shift on the layout in
+// use; with Shift, only the key of the equal sign counts, whose shifted character is the
+// plus sign on the layouts that have both on one key (US, UK, French), so that Ctrl+plus
+// zooms in there too. The minus and plus keys with Shift type other characters.
+std::optional<unsigned char> zoomCodeOf(SDL_Scancode scancode, SDL_Keycode keycode, bool shift)
+{
+    if (scancode == SDL_SCANCODE_KP_MINUS)
+        return keys::CtrlKeypadMinus;
+    if (scancode == SDL_SCANCODE_KP_PLUS || keycode == SDLK_EQUALS)
+        return keys::CtrlKeypadPlus;
+    if (shift)
+        return std::nullopt;
+    if (keycode == SDLK_MINUS)
+        return keys::CtrlKeypadMinus;
+    if (keycode == SDLK_PLUS)
+        return keys::CtrlKeypadPlus;
+    return std::nullopt;
+}
+
 template <typename Table>
 const typename Table::value_type* find(const Table& table, SDL_Scancode scancode)
 {
@@ -111,16 +165,20 @@ std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keyco
 {
     const bool alt = (mod & KMOD_ALT) != 0;
     const bool ctrl = (mod & KMOD_CTRL) != 0 && !alt;
+    const bool shift = (mod & KMOD_SHIFT) != 0;
     // The left Alt key, but not AltGr (the right Alt key, or the mode key, or either
     // reported together with Ctrl), which types characters on many layouts.
     const bool leftAltAlone = (mod & KMOD_LALT) != 0 && (mod & (KMOD_RALT | KMOD_CTRL | KMOD_MODE)) == 0;
 
     if (const ScanKey* key = find(kScanKeys, scancode)) {
-        return MappedKeyDown{keys::extended(leftAltAlone ? key->withAlt : ctrl ? key->withCtrl : key->plain)};
+        return MappedKeyDown{keys::extended(leftAltAlone ? key->withAlt
+                                            : ctrl       ? key->withCtrl
+                                            : shift      ? key->withShift
+                                                         : key->plain)};
     }
     if (const KeypadKey* key = find(kKeypadKeys, scancode)) {
         // Shift with NumLock gives the cursor functions, as on a PC.
-        const bool digits = ((mod & KMOD_NUM) != 0) != ((mod & KMOD_SHIFT) != 0);
+        const bool digits = ((mod & KMOD_NUM) != 0) != shift;
         if (digits) {
             return std::nullopt;
         }
@@ -130,17 +188,21 @@ std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keyco
         return MappedKeyDown{keys::character(ctrl ? key->withCtrl : key->plain)};
     }
     if (leftAltAlone) {
-        if (keycode == SDLK_h)
-            return MappedKeyDown{keys::extended(keys::AltH), false, true};
-        if (keycode == SDLK_v)
-            return MappedKeyDown{keys::extended(keys::AltV), false, true};
+        if (const auto code = letterCodeOf(kAltLetters, keycode))
+            return MappedKeyDown{keys::extended(*code), false, true};
         return std::nullopt;
     }
     if (!ctrl) {
         return std::nullopt;
     }
-    if (keycode == SDLK_z && (mod & KMOD_SHIFT) != 0) {
-        return MappedKeyDown{keys::extended(keys::CtrlShiftZ)};
+    if (shift) {
+        if (const auto code = letterCodeOf(kCtrlShiftLetters, keycode))
+            return MappedKeyDown{keys::extended(*code)};
+    }
+    // X11 types the key's character as well, since Ctrl gives these characters no
+    // control code.
+    if (const auto code = zoomCodeOf(scancode, keycode, shift)) {
+        return MappedKeyDown{keys::extended(*code), false, true};
     }
     if (scancode == SDL_SCANCODE_PAUSE || scancode == SDL_SCANCODE_SCROLLLOCK) {
         return MappedKeyDown{keys::extended(keys::CtrlBreak)};

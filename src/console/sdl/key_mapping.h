@@ -29,13 +29,17 @@ struct MappedKeyDown {
 // their characters come through mapTextInput. Ctrl together with Alt builds no control
 // code, because some hosts report AltGr as Ctrl+Alt. The left Alt key with an arrow, a
 // key of the cursor block or a function key gives the PC's Alt code of that key (Alt+Right
-// is character 0, then 157), and with H or V the PC's Alt+letter codes (character 0, then
-// the letter's scan code). AltGr and the right Alt key count as no Alt: the arrows give
-// their plain codes, and H and V nothing here, so that their characters still arrive as
-// text. The keypad's cursor keys ignore Alt, which a PC keeps for typing a character by
-// its number.
-// Ctrl+Shift+Z, which a PC cannot tell from Ctrl+Z, gives character 0 and the scan code
-// of Z, a string of its own.
+// is character 0, then 157), and with H, V or C the PC's Alt+letter codes (character 0,
+// then the letter's scan code). AltGr and the right Alt key count as no Alt: the arrows
+// give their plain codes, and H, V and C nothing here, so that their characters still
+// arrive as text. The keypad's cursor keys ignore Alt, which a PC keeps for typing a
+// character by its number.
+// Ctrl+Shift+Z, Ctrl+Shift+R and Ctrl+Shift+E, which a PC cannot tell from Ctrl with the
+// letter, give character 0 and the scan code of the letter, strings of their own; Shift
+// with Insert or Delete gives the key's code with the high bit set (character 0, then 210
+// or 211), which no PC key gives. Ctrl with minus, or with the keypad's minus, gives the
+// PC's Ctrl+keypad minus (character 0, then 142); Ctrl with equal or plus, or with the
+// keypad's plus, Ctrl+keypad plus (character 0, then 144).
 std::optional<MappedKeyDown> mapKeyDown(SDL_Scancode scancode, SDL_Keycode keycode, Uint16 mod);
 
 // The characters of a piece of UTF-8 text input, one KeyString per code point, in code

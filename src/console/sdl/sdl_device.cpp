@@ -179,6 +179,7 @@ SdlDevice::SdlDevice(const WindowIdentity& identity, int firstWidthPx, int first
     SDL_ShowWindow(m_window.get());
     readRefreshRate();
     SDL_StartTextInput();
+    m_modifiers = SDL_GetModState();
     render();
     if (x11ConnectionDescriptor() < 0)
         startEndWatcher();
@@ -324,7 +325,11 @@ void SdlDevice::handle(const SDL_Event& event)
     const std::size_t inputBefore = m_pending.input.size();
     switch (event.type) {
     case SDL_QUIT: m_pending.closeRequested = true; break;
-    case SDL_KEYDOWN: handleKeyDown(event); break;
+    case SDL_KEYDOWN:
+        m_modifiers = event.key.keysym.mod;
+        handleKeyDown(event);
+        break;
+    case SDL_KEYUP: m_modifiers = event.key.keysym.mod; break;
     case SDL_TEXTINPUT:
         for (KeyString& key : mapTextInput(event.text.text)) {
             m_pending.input.emplace_back(std::move(key));
@@ -340,6 +345,9 @@ void SdlDevice::handle(const SDL_Event& event)
         case SDL_WINDOWEVENT_SIZE_CHANGED: render(); break;
         case SDL_WINDOWEVENT_MOVED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED: readRefreshRate(); break;
+        // The modifiers may change while another window has the keyboard.
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_FOCUS_LOST: m_modifiers = SDL_GetModState(); break;
         default: break;
         }
         break;
@@ -403,6 +411,8 @@ void SdlDevice::handleMouse(const SDL_Event& event)
     };
     if (m_frame.widthPx <= 0 || m_frame.heightPx <= 0)
         return;
+    const bool shift = (m_modifiers & KMOD_SHIFT) != 0;
+    const bool ctrl = (m_modifiers & KMOD_CTRL) != 0;
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -411,7 +421,7 @@ void SdlDevice::handleMouse(const SDL_Event& event)
             return;
         const FramePoint p = at(event.button.x, event.button.y);
         const auto kind = event.type == SDL_MOUSEBUTTONDOWN ? MouseEvent::Kind::Press : MouseEvent::Kind::Release;
-        m_pending.input.emplace_back(MouseEvent{kind, button, p.xPx, p.yPx});
+        m_pending.input.emplace_back(MouseEvent{kind, button, p.xPx, p.yPx, shift, ctrl});
         break;
     }
     case SDL_MOUSEMOTION: {
@@ -420,7 +430,7 @@ void SdlDevice::handleMouse(const SDL_Event& event)
         if ((event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0)
             return;
         const FramePoint p = at(event.motion.x, event.motion.y);
-        const MouseEvent move{MouseEvent::Kind::Move, MouseEvent::Button::None, p.xPx, p.yPx};
+        const MouseEvent move{MouseEvent::Kind::Move, MouseEvent::Button::None, p.xPx, p.yPx, shift, ctrl};
         m_pending.input.emplace_back(move);
         break;
     }
@@ -437,7 +447,7 @@ void SdlDevice::handleMouse(const SDL_Event& event)
         constexpr int kMostNotches = 10;
         const auto kind = notches > 0 ? MouseEvent::Kind::WheelUp : MouseEvent::Kind::WheelDown;
         for (int i = 0; i < std::min(kMostNotches, std::abs(notches)); ++i)
-            m_pending.input.emplace_back(MouseEvent{kind, MouseEvent::Button::None, p.xPx, p.yPx});
+            m_pending.input.emplace_back(MouseEvent{kind, MouseEvent::Button::None, p.xPx, p.yPx, shift, ctrl});
         break;
     }
     default: break;

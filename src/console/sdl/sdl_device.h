@@ -101,6 +101,11 @@ private:
     std::uint32_t m_pixelFormat = 0;
 
     HostEvents m_pending;
+    // The modifier keys held, as of the last key event taken: a mouse event carries those
+    // held when it happened. SDL's own state (SDL_GetModState) is already that of the
+    // last event queued, which may come after the mouse event, as when Shift is let go
+    // right behind a click.
+    std::uint16_t m_modifiers = 0;
     // A hang-up or a request to terminate came: the run ends with it, and nothing of the
     // window is taken down, since a display that no longer answers would hold the end.
     bool m_endedFromOutside = false;

@@ -24,8 +24,14 @@ mergeInto(LibraryManager.library, {
       device.canvas.addEventListener('pointerdown', device.pointer);
       device.canvas.addEventListener('pointerup', device.pointer);
       device.canvas.addEventListener('pointermove', device.pointer);
+      // Not passive, so that Ctrl with the wheel zooms the grid and not the page.
       device.canvas.addEventListener('wheel', device.wheel, {passive: false});
+      // A right drag shows no menu, and the middle button neither scrolls the page by the
+      // pointer nor pastes: the program has its own uses for both.
       device.canvas.addEventListener('contextmenu', function(event) { event.preventDefault(); });
+      device.canvas.addEventListener('mousedown', device.middleButton);
+      device.canvas.addEventListener('mouseup', device.middleButton);
+      device.canvas.addEventListener('auxclick', device.middleButton);
       window.addEventListener('resize', device.layOut);
       // A move to a screen of another pixel density changes the scale too.
       var watchDensity = function() {
@@ -59,10 +65,12 @@ mergeInto(LibraryManager.library, {
 
     // Keys that the program may take do nothing else in the page: no scrolling (the
     // arrows, PgUp, PgDn, Space), no focus moves (Tab), no browser shortcuts (Alt+Left and
-    // Alt+Right in the history, Ctrl+D for a bookmark, Ctrl+P to print). F11 stays the
-    // browser's full screen, and Cmd its shortcuts. A browser keeps a few keys for itself
-    // before the page sees them (Ctrl+W, Ctrl+T, Ctrl+N, Ctrl+Tab, Ctrl+PgUp, Ctrl+PgDn in
-    // Chromium), none of which the program takes.
+    // Alt+Right in the history, Ctrl+D for a bookmark, Ctrl+P to print, Ctrl+L for the
+    // address bar, Ctrl+R and Ctrl+Shift+R to reload, Ctrl+E and Ctrl+B, Ctrl with minus,
+    // equal or plus to zoom the page).
+    // F11 stays the browser's full screen, and Cmd its shortcuts. A browser keeps a few
+    // keys for itself before the page sees them (Ctrl+W, Ctrl+T, Ctrl+N, Ctrl+Tab,
+    // Ctrl+PgUp, Ctrl+PgDn in Chromium), none of which the program takes.
     keyDown: function(event) {
       if (event.metaKey || event.code === 'F11') return;
       var device = spriteDevice;
@@ -115,7 +123,19 @@ mergeInto(LibraryManager.library, {
       }
       event.preventDefault();
       var at = device.framePoint(event);
-      device.push({mouse: kind, button: button, x: at.x, y: at.y});
+      device.push({mouse: kind, button: button, modifiers: device.mouseModifiers(event), x: at.x, y: at.y});
+    },
+
+    // Shift and Ctrl as held at a mouse event, in the bits of the keys' modifiers.
+    mouseModifiers: function(event) {
+      return (event.ctrlKey ? 1 : 0) | (event.shiftKey ? 4 : 0);
+    },
+
+    // The middle button's own actions in a browser: scrolling by the pointer (started at
+    // mousedown) and pasting the selection (at its release, or its auxclick). Its presses
+    // reach the program as pointer events.
+    middleButton: function(event) {
+      if (event.button === 1) event.preventDefault();
     },
 
     // One notch a wheel step: 100 pixels of scrolling, or 3 lines, a few at most at once.
@@ -127,8 +147,9 @@ mergeInto(LibraryManager.library, {
       var notches = Math.trunc(device.wheelRest / 100);
       device.wheelRest -= notches * 100;
       var at = device.framePoint(event);
+      var modifiers = device.mouseModifiers(event);
       for (var i = 0; i < Math.min(10, Math.abs(notches)); ++i)
-        device.push({mouse: notches < 0 ? 3 : 4, button: 0, x: at.x, y: at.y});
+        device.push({mouse: notches < 0 ? 3 : 4, button: 0, modifiers: modifiers, x: at.x, y: at.y});
     },
 
     // An event for the program; a waiting program goes on at once, a sleeping one only
@@ -181,13 +202,14 @@ mergeInto(LibraryManager.library, {
   },
 
   sprite_web_next_event__deps: ['$spriteDevice'],
-  sprite_web_next_event: function(code, codeSize, character, modifiers, x, y) {
+  sprite_web_next_event: function(code, codeSize, character, modifiers, button, x, y) {
     var event = spriteDevice.events.shift();
     if (!event) return 0;
     if (event.end) return 2;
     if (event.mouse !== undefined) {
       HEAP32[character >> 2] = event.mouse;
-      HEAP32[modifiers >> 2] = event.button;
+      HEAP32[modifiers >> 2] = event.modifiers;
+      HEAP32[button >> 2] = event.button;
       HEAP32[x >> 2] = event.x;
       HEAP32[y >> 2] = event.y;
       return 3;

@@ -14,13 +14,15 @@ struct NamedKey {
     unsigned char withCtrl;
 };
 
-// A key without a character by its physical name: its PC scan code alone, with Ctrl and
-// with the left Alt key.
+// A key without a character by its physical name: its PC scan code alone, with Ctrl, with
+// the left Alt key and with Shift.
 struct ScanKey {
     std::string_view code;
     unsigned char plain;
     unsigned char withCtrl;
     unsigned char withAlt;
+    // Only Insert and Delete have Shift codes of their own, as in the window.
+    unsigned char withShift = plain;
 };
 
 constexpr std::array<ScanKey, 22> kScanKeys{{
@@ -32,8 +34,8 @@ constexpr std::array<ScanKey, 22> kScanKeys{{
     {"End", keys::End, keys::CtrlEnd, 159},
     {"PageUp", keys::PageUp, 132, keys::AltPageUp},
     {"PageDown", keys::PageDown, 118, keys::AltPageDown},
-    {"Insert", keys::Insert, 146, 162},
-    {"Delete", keys::Delete, keys::CtrlDelete, 163},
+    {"Insert", keys::Insert, keys::CtrlInsert, 162, keys::ShiftInsert},
+    {"Delete", keys::Delete, keys::CtrlDelete, 163, keys::ShiftDelete},
     {"F1", keys::F1, 94, 104},
     {"F2", keys::F2, 95, 105},
     {"F3", keys::F3, 96, 106},
@@ -85,6 +87,50 @@ const typename Table::value_type* find(const Table& table, std::string_view code
     return nullptr;
 }
 
+// A letter with a modifier that gives it a PC code of its own, as the layout types it.
+struct LetterKey {
+    char32_t letter;
+    unsigned char scanCode;
+};
+
+// The left Alt key alone with these letters gives the PC's Alt+letter codes.
+constexpr std::array<LetterKey, 3> kAltLetters{{
+    {U'h', keys::AltH},
+    {U'v', keys::AltV},
+    {U'c', keys::AltC},
+}};
+
+// Ctrl+Shift with these letters, which a PC cannot tell from Ctrl alone, has codes of its
+// own.
+constexpr std::array<LetterKey, 3> kCtrlShiftLetters{{
+    {U'z', keys::CtrlShiftZ},
+    {U'r', keys::CtrlShiftR},
+    {U'e', keys::CtrlShiftE},
+}};
+
+std::optional<unsigned char> letterCodeOf(const std::array<LetterKey, 3>& table, char32_t character)
+{
+    const char32_t lower = character >= U'A' && character <= U'Z' ? character - U'A' + U'a' : character;
+    for (const LetterKey& letter : table) {
+        if (letter.letter == lower)
+            return letter.scanCode;
+    }
+    return std::nullopt;
+}
+
+// Ctrl with minus, equal or plus zooms the grid, as Ctrl with the keypad's minus and plus
+// does on a PC: by the character typed, so on any layout and with Shift where the layout
+// needs it, the keypad's keys included.
+std::optional<unsigned char> zoomCodeOf(char32_t character)
+{
+    switch (character) {
+    case U'-': return keys::CtrlKeypadMinus;
+    case U'=':
+    case U'+': return keys::CtrlKeypadPlus;
+    default: return std::nullopt;
+    }
+}
+
 // Ctrl with a character that has a control code; letters as the layout types them.
 std::optional<unsigned char> controlCodeOf(char32_t character)
 {
@@ -109,7 +155,10 @@ std::optional<KeyString> mapBrowserKey(const BrowserKey& key)
     const bool ctrl = key.ctrl && !key.alt;
 
     if (const ScanKey* scan = find(kScanKeys, key.code)) {
-        return keys::extended(key.leftAltAlone ? scan->withAlt : ctrl ? scan->withCtrl : scan->plain);
+        return keys::extended(key.leftAltAlone ? scan->withAlt
+                              : ctrl           ? scan->withCtrl
+                              : key.shift      ? scan->withShift
+                                               : scan->plain);
     }
     // A keypad key that types a digit is a character; one that does not is a cursor key.
     if (const NamedKey* keypad = find(kKeypadKeys, key.code); keypad && key.character == 0) {
@@ -119,14 +168,16 @@ std::optional<KeyString> mapBrowserKey(const BrowserKey& key)
         return keys::character(ctrl ? named->withCtrl : named->plain);
     }
     if (key.leftAltAlone) {
-        if (key.character == 'h' || key.character == 'H')
-            return keys::extended(keys::AltH);
-        if (key.character == 'v' || key.character == 'V')
-            return keys::extended(keys::AltV);
+        if (const auto code = letterCodeOf(kAltLetters, key.character))
+            return keys::extended(*code);
     }
     if (ctrl) {
-        if (key.shift && (key.character == 'z' || key.character == 'Z'))
-            return keys::extended(keys::CtrlShiftZ);
+        if (key.shift) {
+            if (const auto code = letterCodeOf(kCtrlShiftLetters, key.character))
+                return keys::extended(*code);
+        }
+        if (const auto code = zoomCodeOf(key.character))
+            return keys::extended(*code);
         if (key.code == "Pause" || key.code == "ScrollLock") {
             return keys::extended(keys::CtrlBreak);
         }

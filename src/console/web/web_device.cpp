@@ -10,9 +10,9 @@
 extern "C" {
 void sprite_web_present(const std::uint8_t* rgba, int widthPx, int heightPx);
 // The oldest event the page holds: 0 for none, 1 for a key (its code, character and
-// modifiers filled in), 2 for a request to end the run, 3 for the mouse (its kind, button
-// and position in frame pixels in character, modifiers, x and y).
-int sprite_web_next_event(char* code, int codeSize, int* character, int* modifiers, int* x, int* y);
+// modifiers filled in), 2 for a request to end the run, 3 for the mouse (its kind in
+// character, the modifiers held, its button, and its position in frame pixels in x and y).
+int sprite_web_next_event(char* code, int codeSize, int* character, int* modifiers, int* button, int* x, int* y);
 int sprite_web_has_events();
 void sprite_web_wait(int timeoutMs);
 void sprite_web_sleep(int ms);
@@ -50,10 +50,11 @@ HostEvents WebDevice::takeEvents()
     char code[32];
     int character = 0;
     int modifiers = 0;
+    int button = 0;
     int x = 0;
     int y = 0;
     for (;;) {
-        const int kind = sprite_web_next_event(code, sizeof code, &character, &modifiers, &x, &y);
+        const int kind = sprite_web_next_event(code, sizeof code, &character, &modifiers, &button, &x, &y);
         if (kind == 0)
             break;
         if (kind == 2) {
@@ -61,8 +62,12 @@ HostEvents WebDevice::takeEvents()
             continue;
         }
         if (kind == 3) {
-            const MouseEvent mouse{static_cast<MouseEvent::Kind>(character), static_cast<MouseEvent::Button>(modifiers),
-                                   x, y};
+            const MouseEvent mouse{static_cast<MouseEvent::Kind>(character),
+                                   static_cast<MouseEvent::Button>(button),
+                                   x,
+                                   y,
+                                   (modifiers & kShift) != 0,
+                                   (modifiers & kCtrl) != 0};
             events.input.emplace_back(mouse);
             continue;
         }

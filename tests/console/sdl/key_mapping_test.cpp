@@ -43,6 +43,11 @@ std::optional<MappedKeyDown> chr(unsigned char code, bool textMayFollow = false)
 {
     return MappedKeyDown{keys::character(code), textMayFollow};
 }
+// A key code that stands for the whole press, whatever text the host types for it.
+std::optional<MappedKeyDown> extTakingText(unsigned char scan)
+{
+    return MappedKeyDown{keys::extended(scan), false, true};
+}
 
 struct KeyDownCase {
     const char* what;
@@ -149,9 +154,8 @@ TEST(KeyMapping, KeyDownGivesCodesOnlyForKeysWithoutText)
         {"Ctrl+F", SDL_SCANCODE_F, SDLK_f, ctrl, chr(6)},
         {"Ctrl+Up", SDL_SCANCODE_UP, SDLK_UP, ctrl, ext(141)},
         {"Ctrl+Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_RCTRL, ext(145)},
-        {"Alt+H", SDL_SCANCODE_H, SDLK_h, KMOD_LALT, MappedKeyDown{keys::extended(35), false, true}},
-        {"Alt+Shift+V", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_LSHIFT,
-         MappedKeyDown{keys::extended(47), false, true}},
+        {"Alt+H", SDL_SCANCODE_H, SDLK_h, KMOD_LALT, extTakingText(35)},
+        {"Alt+Shift+V", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_LSHIFT, extTakingText(47)},
         {"Alt+G is no command", SDL_SCANCODE_G, SDLK_g, KMOD_LALT, kNothing},
         {"the right Alt with H types its text", SDL_SCANCODE_H, SDLK_h, KMOD_RALT, kNothing},
         {"AltGr+V reported as both Alts", SDL_SCANCODE_V, SDLK_v, KMOD_LALT | KMOD_RALT, kNothing},
@@ -169,6 +173,40 @@ TEST(KeyMapping, KeyDownGivesCodesOnlyForKeysWithoutText)
         {"Alt+Left", SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_LALT, ext(155)},
         {"Alt+Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LALT, ext(160)},
         {"Alt+Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, ext(152)},
+
+        // The keys of the mark, the shapes, copy and paste, the colour swap and the zoom.
+        {"Ctrl+B", SDL_SCANCODE_B, SDLK_b, ctrl, chr(2)},
+        {"Ctrl+L", SDL_SCANCODE_L, SDLK_l, ctrl, chr(12)},
+        {"Ctrl+R", SDL_SCANCODE_R, SDLK_r, KMOD_RCTRL, chr(18)},
+        {"Ctrl+E", SDL_SCANCODE_E, SDLK_e, ctrl, chr(5)},
+        {"Ctrl+Shift+R differs from Ctrl+R", SDL_SCANCODE_R, SDLK_r, ctrl | KMOD_LSHIFT, ext(19)},
+        {"Ctrl+Shift+E differs from Ctrl+E", SDL_SCANCODE_E, SDLK_e, KMOD_RCTRL | KMOD_RSHIFT, ext(18)},
+        {"Ctrl+Shift+R on a layout with R elsewhere", SDL_SCANCODE_O, SDLK_r, ctrl | KMOD_LSHIFT, ext(19)},
+        {"Ctrl+Shift+B is Ctrl+B", SDL_SCANCODE_B, SDLK_b, ctrl | KMOD_LSHIFT, chr(2)},
+        {"Ctrl+Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, ctrl, ext(146)},
+        {"Shift+Insert differs from Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, KMOD_LSHIFT, ext(210)},
+        {"Shift+Delete differs from Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_RSHIFT, ext(211)},
+        {"Ctrl+Shift+Insert is Ctrl+Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, ctrl | KMOD_LSHIFT, ext(146)},
+        {"Alt+Shift+Delete is Alt+Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, KMOD_LALT | KMOD_LSHIFT, ext(163)},
+        {"Shift+Home is Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LSHIFT, ext(71)},
+        {"Shift+keypad 0 with NumLock is Insert", SDL_SCANCODE_KP_0, SDLK_KP_0, num | KMOD_LSHIFT, ext(82, true)},
+        {"Shift+keypad . without NumLock types its text", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_LSHIFT,
+         kNothing},
+        {"Alt+C", SDL_SCANCODE_C, SDLK_c, KMOD_LALT, extTakingText(46)},
+        {"the right Alt with C types its text", SDL_SCANCODE_C, SDLK_c, KMOD_RALT, kNothing},
+        {"Ctrl+minus", SDL_SCANCODE_MINUS, SDLK_MINUS, ctrl, extTakingText(142)},
+        {"Ctrl+equal", SDL_SCANCODE_EQUALS, SDLK_EQUALS, ctrl, extTakingText(144)},
+        {"Ctrl+Shift+equal, the plus", SDL_SCANCODE_EQUALS, SDLK_EQUALS, ctrl | KMOD_LSHIFT, extTakingText(144)},
+        {"Ctrl+Shift+minus, the underscore", SDL_SCANCODE_MINUS, SDLK_MINUS, ctrl | KMOD_LSHIFT, kNothing},
+        {"Ctrl+plus on a German layout", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, ctrl, extTakingText(144)},
+        {"Ctrl+Shift+plus on a German layout, the star", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, ctrl | KMOD_LSHIFT,
+         kNothing},
+        {"Ctrl+minus on a German layout", SDL_SCANCODE_SLASH, SDLK_MINUS, ctrl, extTakingText(142)},
+        {"Ctrl+keypad minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, ctrl | num, extTakingText(142)},
+        {"Ctrl+keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_RCTRL, extTakingText(144)},
+        {"Ctrl+Shift+keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, ctrl | KMOD_LSHIFT, extTakingText(144)},
+        {"minus alone types its text", SDL_SCANCODE_MINUS, SDLK_MINUS, 0, kNothing},
+        {"AltGr+minus reported as Ctrl+Alt types its text", SDL_SCANCODE_MINUS, SDLK_MINUS, ctrl | KMOD_RALT, kNothing},
 
         // The left Alt key gives the PC's Alt codes to the rest of the cursor block and the
         // function keys too; AltGr and the keypad leave a key as it is without Alt.

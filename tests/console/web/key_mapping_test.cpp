@@ -142,6 +142,39 @@ TEST(BrowserKeyMapping, GivesTheWindowsCodesForTheSamePress)
          true},
         {"left Alt+keypad 9 without NumLock", SDL_SCANCODE_KP_9, SDLK_KP_9, alt, "", "Numpad9", 0, false, true, false,
          true},
+
+        // The keys of the mark, the shapes, copy and paste, the colour swap and the zoom.
+        // X11 types the character of Ctrl with minus, equal or plus, which the window
+        // drops.
+        {"Ctrl+b", SDL_SCANCODE_B, SDLK_b, ctrl, "", "KeyB", U'b', true, false},
+        {"Ctrl+l", SDL_SCANCODE_L, SDLK_l, ctrl, "", "KeyL", U'l', true, false},
+        {"Ctrl+r", SDL_SCANCODE_R, SDLK_r, ctrl, "", "KeyR", U'r', true, false},
+        {"Ctrl+e", SDL_SCANCODE_E, SDLK_e, ctrl, "", "KeyE", U'e', true, false},
+        {"Ctrl+Shift+R", SDL_SCANCODE_R, SDLK_r, ctrl | shift, "", "KeyR", U'R', true, false, true},
+        {"Ctrl+Shift+E", SDL_SCANCODE_E, SDLK_e, ctrl | shift, "", "KeyE", U'E', true, false, true},
+        {"Ctrl+Shift+R where the layout's key types r", SDL_SCANCODE_O, SDLK_r, ctrl | shift, "", "KeyO", U'R', true,
+         false, true},
+        {"Ctrl+Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, ctrl, "", "Insert", 0, true, false},
+        {"Shift+Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, shift, "", "Insert", 0, false, false, true},
+        {"Shift+Delete", SDL_SCANCODE_DELETE, SDLK_DELETE, shift, "", "Delete", 0, false, false, true},
+        {"Ctrl+Shift+Insert", SDL_SCANCODE_INSERT, SDLK_INSERT, ctrl | shift, "", "Insert", 0, true, false, true},
+        {"Shift+keypad 0 with NumLock", SDL_SCANCODE_KP_0, SDLK_KP_0, num | shift, "", "Numpad0", 0, false, false,
+         true},
+        {"left Alt+c", SDL_SCANCODE_C, SDLK_c, alt, "c", "KeyC", U'c', false, true, false, true},
+        {"the right Alt with c", SDL_SCANCODE_C, SDLK_c, KMOD_RALT, "c", "KeyC", U'c', false, true},
+        {"Ctrl+minus", SDL_SCANCODE_MINUS, SDLK_MINUS, ctrl, "-", "Minus", U'-', true, false},
+        {"Ctrl+equal", SDL_SCANCODE_EQUALS, SDLK_EQUALS, ctrl, "=", "Equal", U'=', true, false},
+        {"Ctrl+Shift+equal, the plus", SDL_SCANCODE_EQUALS, SDLK_EQUALS, ctrl | shift, "+", "Equal", U'+', true, false,
+         true},
+        {"Ctrl+Shift+minus, the underscore", SDL_SCANCODE_MINUS, SDLK_MINUS, ctrl | shift, "", "Minus", U'_', true,
+         false, true},
+        {"Ctrl+plus on a German layout", SDL_SCANCODE_RIGHTBRACKET, SDLK_PLUS, ctrl, "+", "BracketRight", U'+', true,
+         false},
+        {"Ctrl+minus on a German layout", SDL_SCANCODE_SLASH, SDLK_MINUS, ctrl, "-", "Slash", U'-', true, false},
+        {"Ctrl+keypad minus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, ctrl | num, "-", "NumpadSubtract", U'-', true,
+         false},
+        {"Ctrl+keypad plus", SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, ctrl | num, "+", "NumpadAdd", U'+', true, false},
+        {"minus", SDL_SCANCODE_MINUS, SDLK_MINUS, 0, "-", "Minus", U'-', false, false},
     };
     for (const SamePress& c : cases) {
         const auto window = windowKeys(c.scancode, c.keycode, c.mod, c.text);
