@@ -174,7 +174,7 @@ void resizeCurrent(Console& console, EditorSession& session, float wider, float 
 {
     const Sprite& sprite = session.sprite();
     const float width = sprite.width + wider, height = sprite.height + taller;
-    if (!isSpriteSize(width, height))
+    if (!isSpriteSize(session.mode(), width, height))
         return;
     replaceCurrent(console, session, NamedSprite{session.spriteName(), resized(sprite, width, height)});
 }

@@ -101,12 +101,13 @@ PreviewWindow previewWindowFor(GridSize sprite, const GridView& view, Cell curso
     if (window.whole)
         return window;
     const auto place = [](int viewFirst, int viewShown, int shown, int cells, int at) {
+        at = std::clamp(at, 1, cells);
         int first = clampFirst(viewFirst + viewShown / 2 - shown / 2, shown, cells);
         if (at < first)
             first = at;
         if (at > first + shown - 1)
             first = at - shown + 1;
-        return first;
+        return clampFirst(first, shown, cells);
     };
     window.firstX = place(view.firstX, view.columns, window.columns, w, cursor.x);
     window.firstY = place(view.firstY, view.rows, window.rows, h, cursor.y);

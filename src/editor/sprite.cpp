@@ -13,6 +13,26 @@ std::string spriteSizeLimitsText()
            std::to_string(kMaxSpriteHeight) + " high";
 }
 
+GridSize largestSprite(ScreenMode mode)
+{
+    const ModeGeometry geometry = geometryOf(mode);
+    return {static_cast<float>(geometry.widthPx), static_cast<float>(geometry.heightPx)};
+}
+
+bool isSpriteSize(ScreenMode mode, float width, float height)
+{
+    const GridSize largest = largestSprite(mode);
+    return width >= kMinSpriteSide && width <= largest.width && height >= kMinSpriteSide && height <= largest.height;
+}
+
+std::string spriteSizeLimitsText(ScreenMode mode)
+{
+    const GridSize largest = largestSprite(mode);
+    const std::string least = std::to_string(kMinSpriteSide);
+    return least + " to " + std::to_string(toInteger(largest.width)) + " cells wide and " + least + " to " +
+           std::to_string(toInteger(largest.height)) + " high";
+}
+
 Sprite Sprite::create(float width, float height)
 {
     Sprite sprite;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/screen_mode.h"
+
 #include <string>
 #include <vector>
 
@@ -13,12 +15,20 @@ struct GridSize {
     friend bool operator==(const GridSize&, const GridSize&) = default;
 };
 
-// The sizes a sprite can have, in cells: what the grid-size chooser allows.
+// The sizes the grid-size chooser allows, in cells, which the grid of old holds whole at
+// 5 pixels a cell.
 inline constexpr int kMinSpriteSide = 2;
 inline constexpr int kMaxSpriteWidth = 55;
 inline constexpr int kMaxSpriteHeight = 22;
 // The same limits as the messages say them: "2 to 55 cells wide and 2 to 22 high".
 std::string spriteSizeLimitsText();
+
+// The largest sprite of a mode: its whole screen, a cell a pixel.
+GridSize largestSprite(ScreenMode mode);
+// Whether a sprite of the mode may have that size: from 2 x 2 to the mode's screen.
+bool isSpriteSize(ScreenMode mode, float width, float height);
+// The sizes of the mode as the messages say them: "2 to 320 cells wide and 2 to 200 high".
+std::string spriteSizeLimitsText(ScreenMode mode);
 
 // The picture being made: a cell per (x, y) with x from 0 to width and y from 0 to
 // height; row 0 and column 0 exist but are never used. Every cell starts at 0.

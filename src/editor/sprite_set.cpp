@@ -14,10 +14,4 @@ Sprite resized(const Sprite& sprite, float width, float height)
     return result;
 }
 
-bool isSpriteSize(float width, float height)
-{
-    return width >= kMinSpriteSide && width <= kMaxSpriteWidth && height >= kMinSpriteSide &&
-           height <= kMaxSpriteHeight;
-}
-
 } // namespace sprite

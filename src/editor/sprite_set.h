@@ -26,7 +26,4 @@ inline constexpr const char* kFirstSpriteName = "pic";
 // columns on the right and new rows at the bottom are 0.
 Sprite resized(const Sprite& sprite, float width, float height);
 
-// Whether a sprite may have that size.
-bool isSpriteSize(float width, float height);
-
 } // namespace sprite

@@ -138,22 +138,28 @@ private:
     bool m_withTools;
 };
 
-// Every cell's inside and its preview pixel show the cell's colour.
+// Every cell's inside that the view shows and its preview pixel, where the preview shows
+// it, show the cell's colour.
 ::testing::AssertionResult screenShowsTheCells(const EditorFixture& f)
 {
     const Sprite& s = f.session.sprite();
+    const GridView& v = f.session.view.grid;
+    const PreviewWindow& p = f.session.view.preview;
     for (int y = 1; y <= toInteger(s.height); ++y)
         for (int x = 1; x <= toInteger(s.width); ++x) {
             const int colour = toInteger(s.cell(static_cast<float>(x), static_cast<float>(y)));
-            for (int py = 17 + 5 * y; py <= 20 + 5 * y; ++py)
-                for (int px = 17 + 5 * x; px <= 20 + 5 * x; ++px)
-                    if (f.pixel(px, py) != colour)
-                        return ::testing::AssertionFailure()
-                               << "cell " << x << ", " << y << " shows " << f.pixel(px, py) << " at (" << px << ", "
-                               << py << "), holds " << colour;
-            if (f.pixel(235 + x, 168 + y) != colour)
-                return ::testing::AssertionFailure() << "preview of cell " << x << ", " << y << " shows "
-                                                     << f.pixel(235 + x, 168 + y) << ", holds " << colour;
+            if (v.shows(x, y))
+                for (int py = v.cellTopPx(y) + 1; py < v.cellBottomPx(y); ++py)
+                    for (int px = v.cellLeftPx(x) + 1; px < v.cellRightPx(x); ++px)
+                        if (f.pixel(px, py) != colour)
+                            return ::testing::AssertionFailure()
+                                   << "cell " << x << ", " << y << " shows " << f.pixel(px, py) << " at (" << px << ", "
+                                   << py << "), holds " << colour;
+            const int px = 236 + x - p.firstX, py = 169 + y - p.firstY;
+            if (x >= p.firstX && x < p.firstX + p.columns && y >= p.firstY && y < p.firstY + p.rows &&
+                f.pixel(px, py) != colour)
+                return ::testing::AssertionFailure()
+                       << "preview of cell " << x << ", " << y << " shows " << f.pixel(px, py) << ", holds " << colour;
         }
     return ::testing::AssertionSuccess();
 }
@@ -166,6 +172,9 @@ private:
     const Sprite& s = f.session.sprite();
     painted.begin(mode, s.width, s.height);
     setUpEditor(painted.console, painted.session);
+    // Through the same view: a sprite larger than the grid shows the part this one shows.
+    painted.session.view.grid = f.session.view.grid;
+    painted.session.view.preview = f.session.view.preview;
     paintCells(painted.console, painted.session, s);
     drawGrid(painted.console, painted.session);
     painted.session.state = f.session.state;
@@ -180,7 +189,7 @@ private:
     };
     // As far as the largest sprite's grid and preview reach, so that nothing is left of
     // a larger sprite shown before.
-    if (auto grid = compare(20, 20, 22 + 5 * kMaxSpriteWidth, 22 + 5 * kMaxSpriteHeight); !grid)
+    if (auto grid = compare(20, 20, 22 + 5 * kMaxSpriteWidth + 3, 22 + 5 * kMaxSpriteHeight + 3); !grid)
         return grid;
     return compare(235, 168, 236 + kMaxSpriteWidth, 169 + kMaxSpriteHeight);
 }

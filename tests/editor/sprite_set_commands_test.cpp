@@ -120,12 +120,15 @@ TEST(SpriteSetCommandsTest, ResizingKeepsTheCellsBothSizesHoldWithinTheSizesASpr
     f.pass(keys::kUndo);
     EXPECT_EQ(cellRows(f.session.sprite()), (CellRows{{0, 0, 0}, {1, 0, 0}}));
 
-    EditorFixture largest;
-    largest.start(ScreenMode::Screen12, kMaxSpriteWidth, kMaxSpriteHeight);
-    largest.passes({keys::kWider, keys::kTaller});
-    EXPECT_EQ(largest.session.sprite().width, static_cast<float>(kMaxSpriteWidth));
-    EXPECT_EQ(largest.session.sprite().height, static_cast<float>(kMaxSpriteHeight));
-    EXPECT_FALSE(largest.session.history.canUndo());
+    for (ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
+        const GridSize screen = largestSprite(mode);
+        EditorFixture largest;
+        largest.start(mode, screen.width, screen.height);
+        largest.passes({keys::kWider, keys::kTaller});
+        EXPECT_EQ(largest.session.sprite().width, screen.width) << "as wide as the screen at most";
+        EXPECT_EQ(largest.session.sprite().height, screen.height);
+        EXPECT_FALSE(largest.session.history.canUndo());
+    }
 }
 
 TEST(SpriteSetCommandsTest, RenameAsksAtTheQuestionsRowAndSaysWhyANameIsRefused)
