@@ -210,6 +210,31 @@ void drawScrollMarks(Console& console, const EditorSession& session)
     }
 }
 
+// In a preview that shows a window of the sprite, the view's place: a white box just
+// outside the cells the grid shows, as far as it lies inside the window. Drawn on every
+// pass, over the pixels that a paint sets under it.
+void drawViewInPreview(Console& console, const EditorSession& session)
+{
+    const PreviewWindow& w = session.view.preview;
+    const GridView& v = session.view.grid;
+    if (w.whole || session.playing)
+        return;
+    const int left = previewX(w, v.firstX) - 1, right = previewX(w, v.lastX()) + 1;
+    const int top = previewY(w, v.firstY) - 1, bottom = previewY(w, v.lastY()) + 1;
+    const int insideLeft = previewX(w, w.firstX), insideRight = previewX(w, w.firstX + w.columns - 1);
+    const int insideTop = previewY(w, w.firstY), insideBottom = previewY(w, w.firstY + w.rows - 1);
+    const auto clampX = [&](int x) { return std::clamp(x, insideLeft, insideRight); };
+    const auto clampY = [&](int y) { return std::clamp(y, insideTop, insideBottom); };
+    if (left >= insideLeft)
+        console.drawLine(left, clampY(top), left, clampY(bottom), kCursorWhite);
+    if (right <= insideRight)
+        console.drawLine(right, clampY(top), right, clampY(bottom), kCursorWhite);
+    if (top >= insideTop)
+        console.drawLine(clampX(left), top, clampX(right), top, kCursorWhite);
+    if (bottom <= insideBottom)
+        console.drawLine(clampX(left), bottom, clampX(right), bottom, kCursorWhite);
+}
+
 // The view and the preview's window for the current sprite at the view's pitch, from the
 // cells they showed as far as the cursor and the sprite's edges allow.
 void fitView(EditorSession& session)
@@ -280,6 +305,7 @@ void drawPassElements(Console& console, EditorSession& session)
 
     drawOutlines(console, session);
     drawCursorBox(console, session, kCursorWhite);
+    drawViewInPreview(console, session);
     // The left-out colour is the text colour, white while the editor runs.
     console.drawCircle(kStripLeft + s.currentColour, kMarkerY, 0);
     console.fillBox(kSwatchLeft, kSwatchTop, kSwatchRight, kSwatchBottom, toInteger(s.currentColour));
