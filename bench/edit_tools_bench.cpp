@@ -1,12 +1,13 @@
-// Undo and the flood fill on the largest sprite (55 x 22 cells), each as one edit pass on
-// the in-memory console: the clamps and the pass's drawing, the poll that takes the key,
-// the change to the cells with every changed cell redrawn and its preview pixel, and the
-// history's record. Every fill and every undo changes all 1,210 cells, the most one step
-// can change.
+// Undo and the flood fill on the largest sprite of the chooser (55 x 22 cells) and on
+// that of the larger screen (640 x 480), each as one edit pass on the in-memory console:
+// the clamps and the pass's drawing, the poll that takes the key, the change to the cells
+// with every changed cell that the view and the preview show redrawn, and the history's
+// record. Every fill and every undo changes every cell of the sprite.
 
 #include "console/console.h"
 #include "editor/editor_loop.h"
 #include "editor/editor_screen.h"
+#include "editor/grid_view.h"
 #include "null_device.h"
 
 #include <benchmark/benchmark.h>
@@ -32,11 +33,12 @@ public:
 struct LargestSprite {
     KeyDevice device;
     Console console{device};
-    EditorSession session{ScreenMode::Screen13, GridSize{55, 22}};
+    EditorSession session;
 
-    LargestSprite()
+    explicit LargestSprite(ScreenMode mode = ScreenMode::Screen13, GridSize size = {55, 22})
+        : session(mode, size)
     {
-        console.setMode(ScreenMode::Screen13);
+        console.setMode(mode);
         setUpEditor(console, session);
         drawGrid(console, session);
         session.state.cursorCellX = 28;
@@ -51,9 +53,8 @@ struct LargestSprite {
     }
 };
 
-void BM_FillOfTheLargestSprite(benchmark::State& benchState)
+void fillAgainAndAgain(LargestSprite& s, benchmark::State& benchState)
 {
-    LargestSprite s;
     float colour = 1;
     for (auto _ : benchState) {
         // The sprite is one colour throughout, so every fill reaches every cell.
@@ -63,9 +64,8 @@ void BM_FillOfTheLargestSprite(benchmark::State& benchState)
     }
 }
 
-void BM_UndoOfAFillOfTheLargestSprite(benchmark::State& benchState)
+void undoAgainAndAgain(LargestSprite& s, benchmark::State& benchState)
 {
-    LargestSprite s;
     s.session.state.currentColour = 9;
     s.pass(keys::kFill);
     for (auto _ : benchState) {
@@ -76,8 +76,69 @@ void BM_UndoOfAFillOfTheLargestSprite(benchmark::State& benchState)
     }
 }
 
+void BM_FillOfTheLargestSprite(benchmark::State& benchState)
+{
+    LargestSprite s;
+    fillAgainAndAgain(s, benchState);
+}
+
+void BM_UndoOfAFillOfTheLargestSprite(benchmark::State& benchState)
+{
+    LargestSprite s;
+    undoAgainAndAgain(s, benchState);
+}
+
+void BM_FillOfA640x480Sprite(benchmark::State& benchState)
+{
+    LargestSprite s(ScreenMode::Screen12, {640, 480});
+    fillAgainAndAgain(s, benchState);
+}
+
+void BM_UndoOfAFillOfA640x480Sprite(benchmark::State& benchState)
+{
+    LargestSprite s(ScreenMode::Screen12, {640, 480});
+    undoAgainAndAgain(s, benchState);
+}
+
+// A key that takes the cursor past the view's edge: the view moves by half, and the grid
+// and the preview are drawn anew.
+void BM_ViewMoveOnA640x480Sprite(benchmark::State& benchState)
+{
+    LargestSprite s(ScreenMode::Screen12, {640, 480});
+    s.session.state.currentColour = 9;
+    s.pass(keys::kFill);
+    bool right = true;
+    for (auto _ : benchState) {
+        benchState.PauseTiming();
+        const GridView& v = s.session.view.grid;
+        if (right ? v.lastX() >= 640 : v.firstX <= 1)
+            right = !right;
+        const int to = right ? v.lastX() : v.firstX;
+        s.session.state.cursorCellX = static_cast<float>(to);
+        s.session.state.cursorPixelX = 5.0f * static_cast<float>(to - 1);
+        benchState.ResumeTiming();
+        s.pass(right ? keys::kRight : keys::kLeft);
+        s.pass("");
+    }
+}
+
+// Out to 1 pixel a cell and in to 16, each step a whole redraw.
+void BM_ZoomStepOnA640x480Sprite(benchmark::State& benchState)
+{
+    LargestSprite s(ScreenMode::Screen12, {640, 480});
+    s.session.state.currentColour = 9;
+    s.pass(keys::kFill);
+    int steps = 0;
+    for (auto _ : benchState)
+        s.pass(steps++ % 12 < 6 ? keys::kZoomOut : keys::kZoomIn);
+}
+
 BENCHMARK(BM_FillOfTheLargestSprite)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UndoOfAFillOfTheLargestSprite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FillOfA640x480Sprite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UndoOfAFillOfA640x480Sprite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewMoveOnA640x480Sprite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoomStepOnA640x480Sprite)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace sprite
