@@ -195,6 +195,28 @@ TEST_F(RecoveryTest, ChangesAfterASaveAreKept)
     EXPECT_EQ(recovered(), exportedThreeByTwo("DATA 0 , 0 , 12 "));
 }
 
+// A set's recovery file holds the whole set and opens as it: a copy made, a sprite
+// renamed and one moved are changes as much as a paint is.
+TEST_F(RecoveryTest, ASetIsKeptWholeAndItsRecoveryFileOpensAsTheSet)
+{
+    startAndPaint();
+    keys({keys::kCopySprite, keys::kRenameSprite});
+    device.typeText("walk\r");
+    keys({keys::kMoveSpriteEarlier});
+    device.hostEnds(HostEnd::HangUp);
+    EXPECT_EQ(run(), 129);
+    const auto names = recoveryFiles(directory.path());
+    ASSERT_EQ(names.size(), 1u);
+    const OpenResult reopened = loadSpriteFile((directory.path() / *names.begin()).string(), FileKind::Basic);
+    ASSERT_EQ(reopened.refusal, "");
+    const SpriteSet set = setInMode(reopened.opened, ScreenMode::Screen13);
+    ASSERT_EQ(set.size(), 2u);
+    EXPECT_EQ(set[0].name, "walk");
+    EXPECT_EQ(set[1].name, "pic");
+    EXPECT_EQ(set[0].sprite, set[1].sprite);
+    EXPECT_EQ(set[1].sprite.cell(3, 1), 12.0f);
+}
+
 // Where the start directory takes no new file, the recovery file goes to the state
 // directory. Permissions only stop an ordinary user, so the run is one.
 TEST_F(RecoveryTest, POSIX_ONLY_AStartDirectoryThatTakesNoFileSendsItToTheStateDirectory)
