@@ -122,40 +122,31 @@ void takeNewest(Steps& from, Steps& to, std::vector<CellChange>& cells, SetChang
 
 } // namespace
 
-std::optional<HistoryStep> EditHistory::undo(SpriteSet& set)
+std::optional<HistoryStep> EditHistory::undo(SpriteSet& set) { return carryOver(m_done, m_undone, set, false); }
+
+std::optional<HistoryStep> EditHistory::redo(SpriteSet& set) { return carryOver(m_undone, m_done, set, true); }
+
+std::optional<HistoryStep> EditHistory::carryOver(Steps& from, Steps& to, SpriteSet& set, bool forward)
 {
-    if (m_done.steps.empty())
+    if (from.steps.empty())
         return std::nullopt;
     HistoryStep result;
     SetChange* setChange = nullptr;
-    result.sprite = m_done.steps.back().sprite;
-    takeNewest(m_done, m_undone, result.cells, setChange);
+    result.sprite = from.steps.back().sprite;
+    takeNewest(from, to, result.cells, setChange);
     if (setChange) {
-        result.sprite = undoSetChange(set, *setChange);
+        result.sprite = forward ? applySetChange(set, *setChange) : undoSetChange(set, *setChange);
         result.setChanged = true;
+        return result;
+    }
+    Sprite& sprite = set[result.sprite].sprite;
+    if (forward) {
+        applyChanges(sprite, result.cells);
         return result;
     }
     // Backwards, so that a cell changed twice in the step ends with its first colour.
-    Sprite& sprite = set[result.sprite].sprite;
     for (auto c = result.cells.rbegin(); c != result.cells.rend(); ++c)
         sprite.setCell(c->x, c->y, c->before);
-    return result;
-}
-
-std::optional<HistoryStep> EditHistory::redo(SpriteSet& set)
-{
-    if (m_undone.steps.empty())
-        return std::nullopt;
-    HistoryStep result;
-    SetChange* setChange = nullptr;
-    result.sprite = m_undone.steps.back().sprite;
-    takeNewest(m_undone, m_done, result.cells, setChange);
-    if (setChange) {
-        result.sprite = applySetChange(set, *setChange);
-        result.setChanged = true;
-        return result;
-    }
-    applyChanges(set[result.sprite].sprite, result.cells);
     return result;
 }
 

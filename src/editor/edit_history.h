@@ -90,6 +90,8 @@ private:
         std::size_t bytes() const;
     };
     void forgetOldestWhileTooLarge();
+    // The newest step of one list made again (forward) or undone, and put onto the other.
+    std::optional<HistoryStep> carryOver(Steps& from, Steps& to, SpriteSet& set, bool forward);
 
     std::size_t m_maxBytes;
     Steps m_done;

@@ -246,20 +246,15 @@ std::vector<CellChange> markedToolChanges(EditorSession& session, EditorCommand 
     const Cell mark = *session.mark;
     const Cell cursor{toInteger(s.cursorCellX), toInteger(s.cursorCellY)};
     const int colour = toInteger(s.currentColour);
+    const auto shape = [&](auto cellsOf, ShapeFill fill) {
+        return drawCells(sprite, cellsOf(mark.x, mark.y, cursor.x, cursor.y, fill), colour);
+    };
     switch (command) {
     case C::Line: return drawCells(sprite, lineCells(mark.x, mark.y, cursor.x, cursor.y), colour);
-    case C::Rectangle:
-    case C::FilledRectangle:
-        return drawCells(sprite,
-                         rectangleCells(mark.x, mark.y, cursor.x, cursor.y,
-                                        command == C::Rectangle ? ShapeFill::Outline : ShapeFill::Filled),
-                         colour);
-    case C::Ellipse:
-    case C::FilledEllipse:
-        return drawCells(sprite,
-                         ellipseCells(mark.x, mark.y, cursor.x, cursor.y,
-                                      command == C::Ellipse ? ShapeFill::Outline : ShapeFill::Filled),
-                         colour);
+    case C::Rectangle: return shape(rectangleCells, ShapeFill::Outline);
+    case C::FilledRectangle: return shape(rectangleCells, ShapeFill::Filled);
+    case C::Ellipse: return shape(ellipseCells, ShapeFill::Outline);
+    case C::FilledEllipse: return shape(ellipseCells, ShapeFill::Filled);
     case C::Copy: session.clip = copyBox(sprite, mark.x, mark.y, cursor.x, cursor.y); return {};
     case C::Cut: {
         Cut cut = cutBox(sprite, mark.x, mark.y, cursor.x, cursor.y);
