@@ -46,7 +46,8 @@ void connectStandardStreams()
     // Attached even when both streams are redirected, so that Ctrl+C and the closing of
     // the console reach the program as they reach a console program.
     // A program that has a console already cannot attach to one (ERROR_ACCESS_DENIED):
-    // Wine gives the window program the console of the companion that starts it.
+    // Wine gives a window program started from a console that console, the companion's
+    // as the command prompt's.
     if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
         return;
     // The texts are UTF-8; the console shows them as such while the program runs and gets
