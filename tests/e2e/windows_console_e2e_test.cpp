@@ -197,6 +197,14 @@ public:
         // Wide enough that no line of the program's wraps.
         const winsize size{50, 200, 0, 0};
         ioctl(m_terminal, TIOCSWINSZ, &size);
+        // Raw from the start, as Wine's console sets the terminal once it reads: a line
+        // typed before that would otherwise be echoed by the terminal and its Enter
+        // turned into a line feed, which cmd does not take for Enter.
+        termios raw{};
+        if (tcgetattr(m_terminal, &raw) == 0) {
+            cfmakeraw(&raw);
+            tcsetattr(m_terminal, TCSANOW, &raw);
+        }
         const std::string side = ptsname(m_terminal);
         m_pid = fork();
         if (m_pid < 0)
@@ -255,7 +263,7 @@ public:
         // cmd ends a command's lines with an empty one before the next prompt.
         const std::string next = "\n\n" + m_prompt;
         std::optional<std::string> shown;
-        pollUntil([&] {
+        const bool back = pollUntil([&] {
             const std::string screen = readSoFar();
             const std::size_t from = m_typedAt + echoed.size();
             if (screen.compare(m_typedAt, echoed.size(), echoed) != 0 || screen.size() < from + next.size() - 1 ||
@@ -264,6 +272,8 @@ public:
             shown = screen.substr(from, screen.size() - (m_prompt.size() + 1) - from);
             return true;
         });
+        if (!back)
+            ADD_FAILURE() << "the prompt has not come back after " << line << "; the terminal shows:\n" << readSoFar();
         return shown;
     }
 
@@ -316,8 +326,7 @@ TEST_F(WindowsConsoleE2e, AtAnInteractivePromptARefusalIsSaidOnceAndThePromptCom
     ASSERT_TRUE(prompt.run("set PATH=" + windowsPathOf(programUnderTest().parent_path()) + ";%PATH%"));
 
     ASSERT_EQ(prompt.run("sprite-editor --bogus"),
-              "sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n")
-        << prompt.screen();
+              "sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n");
     EXPECT_FALSE(messageBoxShown());
     EXPECT_EQ(prompt.run("echo %ERRORLEVEL%"), "2\n");
     EXPECT_EQ(prompt.run("sprite-editor --version"), versionText());
