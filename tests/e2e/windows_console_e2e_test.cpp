@@ -266,7 +266,7 @@ public:
         const bool back = pollUntil([&] {
             const std::string screen = readSoFar();
             const std::size_t from = m_typedAt + echoed.size();
-            if (screen.compare(m_typedAt, echoed.size(), echoed) != 0 || screen.size() < from + next.size() - 1 ||
+            if (screen.size() < from + next.size() - 1 || screen.compare(m_typedAt, echoed.size(), echoed) != 0 ||
                 !screen.ends_with(next))
                 return false;
             shown = screen.substr(from, screen.size() - (m_prompt.size() + 1) - from);
@@ -320,20 +320,21 @@ bool messageBoxShown()
 // window program.
 TEST_F(WindowsConsoleE2e, AtAnInteractivePromptARefusalIsSaidOnceAndThePromptComesBack)
 {
+    using namespace std::string_literals;
     const TemporaryDirectory workDir;
     CommandPrompt prompt(workDir.path());
     ASSERT_TRUE(prompt.ready()) << prompt.screen();
     ASSERT_TRUE(prompt.run("set PATH=" + windowsPathOf(programUnderTest().parent_path()) + ";%PATH%"));
 
     ASSERT_EQ(prompt.run("sprite-editor --bogus"),
-              "sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n");
+              "sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n"s);
     EXPECT_FALSE(messageBoxShown());
-    EXPECT_EQ(prompt.run("echo %ERRORLEVEL%"), "2\n");
+    EXPECT_EQ(prompt.run("echo %ERRORLEVEL%"), "2\n"s);
     EXPECT_EQ(prompt.run("sprite-editor --version"), versionText());
-    EXPECT_EQ(prompt.run("echo %ERRORLEVEL%"), "0\n");
+    EXPECT_EQ(prompt.run("echo %ERRORLEVEL%"), "0\n"s);
     EXPECT_EQ(prompt.run("sprite-editor --help > h.txt & type h.txt"), usageText());
 
-    EXPECT_EQ(prompt.run("sprite-editor.exe --help > h2.txt"), "");
+    EXPECT_EQ(prompt.run("sprite-editor.exe --help > h2.txt"), ""s);
     EXPECT_TRUE(pollUntil([&] { return fileBytes(workDir.path() / "h2.txt") == withCrLf(usageText()); }))
         << fileBytes(workDir.path() / "h2.txt");
     prompt.type("sprite-editor.exe --version");
