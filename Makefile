@@ -64,10 +64,14 @@ test-windows:
 # The program as a web page, built with Debian's emscripten from pinned Debian sources of
 # zlib and libpng: build-web/site/. `make web-serve` serves it on 127.0.0.1 (PORT=8000) to
 # try it in a browser; `make test-web` drives it in Debian's Chromium, headless.
-.PHONY: web web-serve test-web
+.PHONY: web web-serve test-web web-check
 PORT ?= 8000
 web:
 	@JOBS=$(JOBS) scripts/web/build
+
+# Two builds of the page from two directories, which must give the same files.
+web-check:
+	@JOBS=$(JOBS) scripts/web/check-reproducible
 
 web-serve: web
 	@node tests/web/serve.mjs build-web/site $(PORT)

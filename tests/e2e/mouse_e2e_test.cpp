@@ -66,7 +66,7 @@ TEST_P(MouseE2e, ClicksDragsTheWheelUndoRedoAndToolsEndInTheSavedFile)
 {
     const WindowCase& c = GetParam();
     if (c.fullScreen)
-        windowManager = std::make_unique<WindowManager>();
+        windowManager = fullScreenDesktop();
     session = std::make_unique<XSession>();
     ASSERT_TRUE(session->waitForFrame(
         320, 200,

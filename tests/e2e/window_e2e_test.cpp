@@ -54,15 +54,10 @@ INSTANTIATE_TEST_SUITE_P(Desktops, WindowSizeE2e, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithWindowManager" : "BareScreen"; });
 
 // F11 fills the screen and gives the window back, and the title screen, which leaves at
-// any key, never sees it. Full screen is the window manager's work.
-// Under Wine the switch to full screen stays windowed now and then, about one run in 130
-// on 2 cores, busy or not. The program's calls are the same each time, and so is the
-// first answer: Wine's X11 driver first puts the window back at its earlier size in the
-// top-left corner, then at the screen's size once the window manager has filled the
-// screen. In the runs that fail, that second size never comes.
-TEST(WindowE2e, WINE_UNRELIABLE_F11TogglesFullScreenWithoutReachingTheProgram)
+// any key, never sees it.
+TEST(WindowE2e, F11TogglesFullScreenWithoutReachingTheProgram)
 {
-    WindowManager windowManager;
+    const auto desktop = fullScreenDesktop();
     XSession session;
     ASSERT_TRUE(session.waitForFrame(320, 200, menuMismatch, "window_f11_menu"));
     session.type("1");

@@ -1,20 +1,31 @@
 // What a Windows user sees of the command line, under Wine: the texts with CR LF line ends,
-// names with accents and in other scripts, the console companion
-// that the command prompt starts, and the message box of a program without a console.
+// names with accents and in other scripts, the console companion that the command prompt
+// starts, in a batch file and at an interactive prompt, and the message box of a program
+// without a console.
 #include "e2e/x_session.h"
 #include "flow/command_line.h"
 #include "support/exported_text.h"
 #include "support/file_bytes.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace sprite::test {
 namespace {
@@ -103,6 +114,235 @@ TEST_F(WindowsConsoleE2e, TheCommandPromptWaitsForTheCompanionAndGetsItsStatus)
                  "Try 'sprite-editor --help'.\nsprite-editor: missing.bas: cannot be read: No such file or directory\n"
                  "missing 2\n"));
     std::filesystem::remove_all(workDir);
+}
+
+// The lines of a terminal that bytes written to it show: printed characters overwrite the
+// line from the cursor on, a carriage return goes back to the line's start and a line feed
+// to the next line. Of the control sequences that Wine's console sends a terminal, the
+// cursor forward (ESC [ n C) and the erasure to the line's end (ESC [ K) change the text;
+// the rest (the cursor shown and hidden, the window title) are dropped.
+class TerminalText {
+public:
+    void write(std::string_view bytes)
+    {
+        for (const char c : bytes)
+            put(c);
+    }
+
+    // Every line so far, each ended by a line feed but the last, where the cursor is.
+    std::string text() const
+    {
+        std::string all;
+        for (const std::string& line : m_lines)
+            all += line + "\n";
+        return all + m_line;
+    }
+
+private:
+    void put(char c)
+    {
+        if (!m_sequence.empty()) {
+            m_sequence.push_back(c);
+            endSequenceAt(c);
+            return;
+        }
+        if (c == '\x1b') {
+            m_sequence.push_back(c);
+        } else if (c == '\r') {
+            m_column = 0;
+        } else if (c == '\n') {
+            m_lines.push_back(m_line);
+            m_line.clear();
+            m_column = 0;
+        } else if (c != '\a') {
+            if (m_column >= m_line.size())
+                m_line.resize(m_column, ' ');
+            if (m_column == m_line.size())
+                m_line.push_back(c);
+            else
+                m_line[m_column] = c;
+            ++m_column;
+        }
+    }
+
+    void endSequenceAt(char c)
+    {
+        const bool control = m_sequence.size() >= 2 && m_sequence[1] == '[';
+        const bool title = m_sequence.size() >= 2 && m_sequence[1] == ']';
+        if (control && m_sequence.size() > 2 && c >= '@' && c <= '~') {
+            if (c == 'C') {
+                const std::string count = m_sequence.substr(2, m_sequence.size() - 3);
+                m_column += count.empty() ? 1 : std::stoul(count);
+            } else if (c == 'K' && m_column < m_line.size()) {
+                m_line.resize(m_column);
+            }
+            m_sequence.clear();
+        } else if ((title && c == '\a') || (!control && !title && m_sequence.size() == 2)) {
+            m_sequence.clear();
+        }
+    }
+
+    std::vector<std::string> m_lines;
+    std::string m_line;
+    std::size_t m_column = 0;
+    std::string m_sequence;
+};
+
+// An interactive command prompt: Wine's cmd on a pseudo-terminal, which Wine gives a
+// console of its own that it shows on the terminal, as a user's cmd in a terminal window.
+class CommandPrompt {
+public:
+    explicit CommandPrompt(const std::filesystem::path& workDir)
+        : m_prompt(windowsPathOf(workDir) + ">")
+    {
+        m_terminal = posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_terminal < 0 || grantpt(m_terminal) != 0 || unlockpt(m_terminal) != 0)
+            throw std::runtime_error("cannot make a pseudo-terminal");
+        // Wide enough that no line of the program's wraps.
+        const winsize size{50, 200, 0, 0};
+        ioctl(m_terminal, TIOCSWINSZ, &size);
+        // Raw from the start, as Wine's console sets the terminal once it reads: a line
+        // typed before that would otherwise be echoed by the terminal and its Enter
+        // turned into a line feed, which cmd does not take for Enter.
+        termios raw{};
+        if (tcgetattr(m_terminal, &raw) == 0) {
+            cfmakeraw(&raw);
+            tcsetattr(m_terminal, TCSANOW, &raw);
+        }
+        const std::string side = ptsname(m_terminal);
+        m_pid = fork();
+        if (m_pid < 0)
+            throw std::runtime_error("cannot start wine cmd");
+        if (m_pid == 0) {
+            // A session of its own, whose controlling terminal is the one opened next.
+            setsid();
+            const int terminal = open(side.c_str(), O_RDWR);
+            if (terminal < 0 || chdir(workDir.c_str()) != 0)
+                _exit(126);
+            dup2(terminal, STDIN_FILENO);
+            dup2(terminal, STDOUT_FILENO);
+            dup2(terminal, STDERR_FILENO);
+            close(terminal);
+            close(m_terminal);
+            execlp("wine", "wine", "cmd", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+
+    ~CommandPrompt()
+    {
+        type("exit");
+        int status = 0;
+        if (!pollUntil([&] { return waitpid(m_pid, &status, WNOHANG) == m_pid; })) {
+            kill(-m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
+        close(m_terminal);
+    }
+
+    CommandPrompt(const CommandPrompt&) = delete;
+    CommandPrompt& operator=(const CommandPrompt&) = delete;
+
+    // Waits for the first prompt.
+    bool ready()
+    {
+        return pollUntil([&] { return readSoFar().ends_with("\n" + m_prompt); });
+    }
+
+    // Types the line and Enter, as the user does.
+    void type(const std::string& line)
+    {
+        m_typedAt = readSoFar().size();
+        const std::string keys = line + "\r";
+        if (write(m_terminal, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+            ADD_FAILURE() << "cannot type " << line;
+    }
+
+    // Types the line at the prompt and waits for the prompt to come back: what the
+    // command showed, or nullopt if the prompt has not come back in time.
+    std::optional<std::string> run(const std::string& line)
+    {
+        type(line);
+        const std::string echoed = line + "\n";
+        // cmd ends a command's lines with an empty one before the next prompt.
+        const std::string next = "\n\n" + m_prompt;
+        std::optional<std::string> shown;
+        const bool back = pollUntil([&] {
+            const std::string screen = readSoFar();
+            const std::size_t from = m_typedAt + echoed.size();
+            if (screen.size() < from + next.size() - 1 || screen.compare(m_typedAt, echoed.size(), echoed) != 0 ||
+                !screen.ends_with(next))
+                return false;
+            shown = screen.substr(from, screen.size() - (m_prompt.size() + 1) - from);
+            return true;
+        });
+        if (!back)
+            ADD_FAILURE() << "the prompt has not come back after " << line << "; the terminal shows:\n" << readSoFar();
+        return shown;
+    }
+
+    // Waits until the terminal shows the text somewhere after the line typed last.
+    bool showsSinceTyped(const std::string& text)
+    {
+        return pollUntil([&] { return readSoFar().find(text, m_typedAt) != std::string::npos; });
+    }
+
+    std::string screen() { return readSoFar(); }
+
+private:
+    std::string readSoFar()
+    {
+        pollfd ready{m_terminal, POLLIN, 0};
+        char buffer[4096];
+        while (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLIN) != 0) {
+            const ssize_t got = read(m_terminal, buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            m_text.write(std::string_view(buffer, static_cast<std::size_t>(got)));
+        }
+        return m_text.text();
+    }
+
+    std::string m_prompt;
+    int m_terminal = -1;
+    pid_t m_pid = -1;
+    TerminalText m_text;
+    std::size_t m_typedAt = 0;
+};
+
+// Whether a window titled as the program's message boxes is on Wine's desktop.
+bool messageBoxShown()
+{
+    std::string boxes;
+    return runTool({"xdotool", "search", "--name", "^sprite-editor$"}, &boxes) == 0 && !boxes.empty();
+}
+
+// At an interactive prompt, the console companion gives the program the prompt's console:
+// a refusal is said there once, the prompt comes back at once and ERRORLEVEL holds the
+// status. The window program started by its own name writes a redirected usage with
+// CR LF and shows its version on the console, after the prompt, which does not wait for a
+// window program.
+TEST_F(WindowsConsoleE2e, AtAnInteractivePromptARefusalIsSaidOnceAndThePromptComesBack)
+{
+    using namespace std::string_literals;
+    const TemporaryDirectory workDir;
+    CommandPrompt prompt(workDir.path());
+    ASSERT_TRUE(prompt.ready()) << prompt.screen();
+    ASSERT_TRUE(prompt.run("set PATH=" + windowsPathOf(programUnderTest().parent_path()) + ";%PATH%"));
+
+    ASSERT_EQ(prompt.run("sprite-editor --bogus"),
+              "sprite-editor: unknown option '--bogus'\nTry 'sprite-editor --help'.\n"s);
+    EXPECT_FALSE(messageBoxShown());
+    EXPECT_EQ(prompt.run("echo %ERRORLEVEL%"), "2\n"s);
+    EXPECT_EQ(prompt.run("sprite-editor --version"), versionText());
+    EXPECT_EQ(prompt.run("echo %ERRORLEVEL%"), "0\n"s);
+    EXPECT_EQ(prompt.run("sprite-editor --help > h.txt & type h.txt"), usageText());
+
+    EXPECT_EQ(prompt.run("sprite-editor.exe --help > h2.txt"), ""s);
+    EXPECT_TRUE(pollUntil([&] { return fileBytes(workDir.path() / "h2.txt") == withCrLf(usageText()); }))
+        << fileBytes(workDir.path() / "h2.txt");
+    prompt.type("sprite-editor.exe --version");
+    EXPECT_TRUE(prompt.showsSinceTyped(versionText())) << prompt.screen();
 }
 
 // The words of the message box with the given title that a program shows on Wine's

@@ -752,6 +752,22 @@ WindowManager::~WindowManager()
 // A window manager owns the screen's WM_S0 selection while it runs.
 bool WindowManager::managing() { return XGetSelectionOwner(m_display, XInternAtom(m_display, "WM_S0", False)) != None; }
 
+// What was seen under Wine 8 with openbox, traced on Wine's side and read back from the X
+// server, about one switch in twenty: the program makes its window a borderless popup of
+// the monitor's size, and Wine asks openbox for full screen. Openbox first takes the frame
+// away and shows the window at its earlier size in the corner; Wine takes that for the
+// size of the window on the Windows side, and a borderless window of that size is one
+// that cannot be resized, so Wine tells the window manager that its smallest and largest
+// size are both that size. When openbox reads that before it fills the screen, the window
+// stays at the earlier size for good, while its state says full screen. Windows has no
+// such round trip, and Wine without a window manager sizes the X window at once.
+std::unique_ptr<WindowManager> fullScreenDesktop()
+{
+    if (testsWindowsProgram())
+        return nullptr;
+    return std::make_unique<WindowManager>();
+}
+
 PrivateXServer::PrivateXServer(int depthBits)
 {
     const std::string screen = "1280x1024x" + std::to_string(depthBits);

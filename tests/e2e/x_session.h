@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -142,10 +143,10 @@ private:
 
 // A run of the program that should end without opening a window.
 struct WindowlessRun {
-    int status = -1;     // the exit status, or -1 if it still ran after the time-out
-    std::string out;     // what it wrote to standard output
-    std::string errors;  // and to standard error
-    int windowsMade = 0; // windows that any program made on the X server during the run
+    int status = -1;                    // the exit status, or -1 if it still ran after the time-out
+    std::string out;                    // what it wrote to standard output
+    std::string errors;                 // and to standard error
+    int windowsMade = 0;                // windows that any program made on the X server during the run
     std::vector<std::string> filesLeft; // the names in the working directory afterwards, sorted
 };
 
@@ -189,6 +190,13 @@ private:
     pid_t m_pid = -1;
     _XDisplay* m_display = nullptr;
 };
+
+// The desktop for a test of full screen. The Linux program asks the window manager for it
+// (_NET_WM_STATE), so it gets openbox. The Windows program sets its window to the
+// monitor's size itself, as on Windows; under Wine with a window manager that becomes a
+// round trip that may end windowed (see fullScreenDesktop in x_session.cpp), while Wine's
+// X11 driver without one sizes the X window itself. Empty then.
+std::unique_ptr<WindowManager> fullScreenDesktop();
 
 // A private X server for a test that ends it while a program uses it, or that needs a
 // display unlike the shared one. The constructor

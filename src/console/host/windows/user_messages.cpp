@@ -16,14 +16,18 @@ namespace {
 bool g_errorsReachSomeone = false;
 UINT g_consoleCodePage = 0;
 
-// A handle that the starter gave: a file, a pipe, or a console of the companion's.
+// A handle that the starter gave: a file, a pipe, or a console, such as the command
+// prompt's that the companion passes on. A device that takes everything and shows nothing
+// (NUL, or /dev/null under Wine) is nowhere to write.
 bool isGiven(DWORD which)
 {
     const HANDLE handle = GetStdHandle(which);
     if (handle == nullptr || handle == INVALID_HANDLE_VALUE)
         return false;
     const DWORD type = GetFileType(handle);
-    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE;
+    DWORD mode = 0;
+    return type == FILE_TYPE_DISK || type == FILE_TYPE_PIPE ||
+           (type == FILE_TYPE_CHAR && GetConsoleMode(handle, &mode));
 }
 
 void restoreCodePage()
@@ -41,7 +45,10 @@ void connectStandardStreams()
     g_errorsReachSomeone = errorsGiven;
     // Attached even when both streams are redirected, so that Ctrl+C and the closing of
     // the console reach the program as they reach a console program.
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+    // A program that has a console already cannot attach to one (ERROR_ACCESS_DENIED):
+    // Wine gives a window program started from a console that console, the companion's
+    // as the command prompt's.
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
         return;
     // The texts are UTF-8; the console shows them as such while the program runs and gets
     // its own code page back at the end.
