@@ -160,10 +160,10 @@ private:
 
 // A run of the program that should end without opening a window.
 struct WindowlessRun {
-    int status = -1;     // the exit status, or -1 if it still ran after the time-out
-    std::string out;     // what it wrote to standard output
-    std::string errors;  // and to standard error
-    int windowsMade = 0; // windows that any program made on the X server during the run
+    int status = -1;                    // the exit status, or -1 if it still ran after the time-out
+    std::string out;                    // what it wrote to standard output
+    std::string errors;                 // and to standard error
+    int windowsMade = 0;                // windows that any program made on the X server during the run
     std::vector<std::string> filesLeft; // the names in the working directory afterwards, sorted
 };
 
