@@ -22,6 +22,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace sprite::test {
 namespace {
@@ -526,6 +527,24 @@ void XSession::mouse(std::initializer_list<std::string_view> xdotoolWords)
         arguments.emplace_back(word);
     }
     runToolOrThrow(arguments);
+}
+
+HeldInput::HeldInput(XSession& session, Kind kind, std::string name)
+    : m_session(session)
+    , m_kind(kind)
+    , m_name(std::move(name))
+{
+    m_session.mouse({m_kind == Kind::Key ? "keydown" : "mousedown", m_name});
+}
+
+HeldInput::~HeldInput()
+{
+    // A destructor must not throw; a failure to let go shows in the checks that follow.
+    try {
+        m_session.mouse({m_kind == Kind::Key ? "keyup" : "mouseup", m_name});
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "cannot let go of " << m_name << ": " << e.what();
+    }
 }
 
 void XSession::type(std::string_view text)

@@ -141,6 +141,24 @@ private:
     unsigned long m_window = 0;
 };
 
+// A key or a mouse button held down through the X test extension for the lifetime of
+// the object: Shift or Ctrl around clicks, a button through a drag. It comes up again
+// however the test ends, so that a failed check leaves nothing held for the tests after it.
+class HeldInput {
+public:
+    enum class Kind { Key, Button };
+    // A key by xdotool's name ("shift", "ctrl"), a button by its number ("1", "3").
+    HeldInput(XSession& session, Kind kind, std::string name);
+    ~HeldInput();
+    HeldInput(const HeldInput&) = delete;
+    HeldInput& operator=(const HeldInput&) = delete;
+
+private:
+    XSession& m_session;
+    Kind m_kind;
+    std::string m_name;
+};
+
 // A run of the program that should end without opening a window.
 struct WindowlessRun {
     int status = -1;                    // the exit status, or -1 if it still ran after the time-out
