@@ -88,12 +88,7 @@ TEST(SpriteSetE2e, FramesMadeRenamedMovedRemovedPlayedAndSavedAsOneFile)
     }
     EXPECT_GE(changes, 12) << "changes of the preview in 2 s";
     EXPECT_LE(changes, 18) << "changes of the preview in 2 s";
-    // Stopped, the program sleeps until a key comes.
     session.key({"ctrl+p"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    const long before = wakeUps(session.pid());
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    EXPECT_LE(wakeUps(session.pid()) - before, 1) << "wake-ups after the play stopped";
 
     session.key({"Escape"});
     ASSERT_TRUE(shows(session, 18, "Save file? (y/n/c) ", "question"));
@@ -116,6 +111,32 @@ TEST(SpriteSetE2e, FramesMadeRenamedMovedRemovedPlayedAndSavedAsOneFile)
     const auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, 0) << session.output();
+}
+
+// Playing, the program wakes for each sprite; stopped, it sleeps until a key comes. The
+// count comes from Linux's /proc; a program under Wine shows Wine's own threads there.
+TEST(SpriteSetE2e, POSIX_ONLY_ThePlayWakesTheProgramAndItsEndLetsItSleep)
+{
+    XSession session;
+    ASSERT_TRUE(shows(session, 1, " Select screen mode for sprite:", "sleep_menu"));
+    session.type("1");
+    session.type("x");
+    session.key({"Return"});
+    ASSERT_TRUE(shows(session, 1, "Color: 0 - Pos: 1 , 1 ", "sleep_editor"));
+    session.type("]");
+    session.key({"space", "ctrl+d"});
+    ASSERT_TRUE(shows(session, 25, "2/2 pic2", "sleep_set"));
+    const auto wakeUpsOver = [&](int ms) {
+        // The frame on the screen is no proof that the program sleeps yet.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const long before = wakeUps(session.pid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        return wakeUps(session.pid()) - before;
+    };
+    session.key({"ctrl+p"});
+    EXPECT_GE(wakeUpsOver(2000), 12) << "wake-ups while playing, 8 sprites a second";
+    session.key({"ctrl+p"});
+    EXPECT_LE(wakeUpsOver(2000), 1) << "wake-ups after the play stopped";
 }
 
 } // namespace
