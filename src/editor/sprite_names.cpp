@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <unordered_set>
 
@@ -39,10 +40,14 @@ constexpr std::string_view kBasicWords[] = {
     "UBOUND",    "UCASE",    "UEVENT",   "UNLOCK", "UNTIL",  "USING",   "VAL",     "VARPTR", "VARSEG",   "VIEW",
     "WAIT",      "WEND",     "WHILE",    "WIDTH",  "WINDOW", "WRITE",   "XOR",
 };
-static_assert(std::ranges::is_sorted(kBasicWords));
-static_assert(std::ranges::adjacent_find(kBasicWords) == std::ranges::end(kBasicWords));
+// The web build's C++ library has no range algorithms: iterators throughout.
+static_assert(std::is_sorted(std::begin(kBasicWords), std::end(kBasicWords)));
+static_assert(std::adjacent_find(std::begin(kBasicWords), std::end(kBasicWords)) == std::end(kBasicWords));
 
-constexpr std::size_t kLongestBasicWord = std::ranges::max(kBasicWords, {}, &std::string_view::size).size();
+constexpr std::size_t kLongestBasicWord =
+    std::max_element(std::begin(kBasicWords), std::end(kBasicWords), [](std::string_view a, std::string_view b) {
+        return a.size() < b.size();
+    })->size();
 
 bool isAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -52,7 +57,7 @@ char lowerCased(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A
 std::string lowerCased(std::string_view text)
 {
     std::string lower(text);
-    std::ranges::transform(lower, lower.begin(), [](char c) { return lowerCased(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return lowerCased(c); });
     return lower;
 }
 
@@ -70,7 +75,7 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view upperPrefix)
 std::string formRefusal(std::string_view name)
 {
     if (name.empty() || name.size() > kMaxSpriteNameLength ||
-        !std::ranges::all_of(name, [](char c) { return isAsciiLetter(c) || isAsciiDigit(c); }))
+        !std::all_of(name.begin(), name.end(), [](char c) { return isAsciiLetter(c) || isAsciiDigit(c); }))
         return "a name is 1 to 40 letters and digits";
     if (!isAsciiLetter(name.front()))
         return "a name begins with a letter";
@@ -78,7 +83,7 @@ std::string formRefusal(std::string_view name)
         return "x, y and z are the loader's";
     if (isBasicWord(name)) {
         std::string word(name);
-        std::ranges::transform(word, word.begin(), [](char c) { return upperCased(c); });
+        std::transform(word.begin(), word.end(), word.begin(), [](char c) { return upperCased(c); });
         return word + " is a word of BASIC";
     }
     // BASIC takes every name that begins with FN for a call of a function of DEF FN.
@@ -116,8 +121,9 @@ bool isBasicWord(std::string_view word)
     if (word.empty() || word.size() > kLongestBasicWord)
         return false;
     std::array<char, kLongestBasicWord> upper{};
-    std::ranges::transform(word, upper.begin(), [](char c) { return upperCased(c); });
-    return std::ranges::binary_search(kBasicWords, std::string_view(upper.data(), word.size()));
+    std::transform(word.begin(), word.end(), upper.begin(), [](char c) { return upperCased(c); });
+    return std::binary_search(std::begin(kBasicWords), std::end(kBasicWords),
+                              std::string_view(upper.data(), word.size()));
 }
 
 std::string nameRefusal(std::string_view name, const SpriteSet& set, std::size_t self)
