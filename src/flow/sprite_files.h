@@ -67,7 +67,8 @@ SpriteSet setInMode(const OpenedFiles& opened, ScreenMode mode);
 
 // --convert: reads the INs as one set, writes OUT the way every save writes a file, and
 // returns the exit status, with what went wrong on the error stream. Pictures among the
-// INs take --mode, else the mode of the .bas files, else mode 13.
+// INs take --mode, else the mode of the .bas files, else mode 12 for a sprite larger
+// than mode 13's screen, else mode 13.
 int runConversion(const Conversion& conversion, std::ostream& errors);
 
 } // namespace sprite
