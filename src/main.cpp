@@ -78,6 +78,10 @@ int main(int argc, char** argv)
             }
             return runWindow(&read.opened);
         }
+        case Action::NewSprite: {
+            const sprite::OpenedFiles blank = sprite::blankSprite(command.newSprite);
+            return runWindow(&blank);
+        }
         case Action::RunEditor: break;
         }
         return runWindow(nullptr);

@@ -45,6 +45,14 @@ std::string shownBare(std::string_view token)
     return quotedForMessage(token.substr(0, kShownTokenLength), Quotes::IfNeeded);
 }
 
+// A DIM line's size that no sprite of the mode can have, or of any mode when the mode is
+// not known yet.
+FileRefusal sizeRefusal(int line, std::string_view width, std::string_view height, std::optional<ScreenMode> mode)
+{
+    return FileRefusal{line, "the size " + shownBare(width) + " x " + shownBare(height) +
+                                 " is not one a sprite can have: " + spriteSizesText(mode, "SCREEN")};
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
@@ -333,10 +341,11 @@ std::optional<FileRefusal> Reader::readDim(int line, std::string_view rest)
     }
     const std::optional<int> width = wholeNumber(across.upper);
     const std::optional<int> height = wholeNumber(down.upper);
-    if (!width || !height || *width < kMinSpriteSide || *width > kMaxSpriteWidth || *height < kMinSpriteSide ||
-        *height > kMaxSpriteHeight)
-        return FileRefusal{line, "the size " + shownBare(across.upper) + " x " + shownBare(down.upper) +
-                                     " is not one a sprite can have: " + spriteSizeLimitsText()};
+    // The size is the mode's; a SCREEN line that comes later is held against it at the end.
+    const std::optional<ScreenMode> mode = m_screenLine != 0 ? std::optional(m_mode) : std::nullopt;
+    if (!width || !height ||
+        !isSpriteSize(mode.value_or(ScreenMode::Screen12), static_cast<float>(*width), static_cast<float>(*height)))
+        return sizeRefusal(line, across.upper, down.upper, mode);
     m_dims.push_back({line, std::string(name), *width, *height});
     if (m_arrays == Arrays::One)
         return std::nullopt;
@@ -380,6 +389,9 @@ SetFileResult Reader::finish(int lastLine)
         return FileRefusal{endLine, "the file ends without a SCREEN line; it needs SCREEN 13 or SCREEN 12"};
     if (m_dims.empty())
         return FileRefusal{endLine, "the file ends without a DIM line giving the size, as in DIM pic( 3 , 2 )"};
+    for (const Array& array : m_dims)
+        if (!isSpriteSize(m_mode, static_cast<float>(array.width), static_cast<float>(array.height)))
+            return sizeRefusal(array.line, std::to_string(array.width), std::to_string(array.height), m_mode);
 
     // Each value is checked before they are counted, so that a value that is wrong (such as
     // "5 0 12", its commas forgotten) is named at its own line rather than as a count.
@@ -435,6 +447,20 @@ SetFileResult Reader::finish(int lastLine)
 }
 
 } // namespace
+
+std::string spriteSizesText(std::optional<ScreenMode> mode, std::string_view modeWord)
+{
+    const auto named = [&](ScreenMode m) {
+        return " in " + std::string(modeWord) + (m == ScreenMode::Screen12 ? " 12" : " 13");
+    };
+    if (mode)
+        return spriteSizeLimitsText(*mode) + named(*mode);
+    const GridSize largest = largestSprite(ScreenMode::Screen12);
+    return spriteSizeLimitsText(ScreenMode::Screen13) + named(ScreenMode::Screen13) + ", " +
+           std::to_string(kMinSpriteSide) + " to " + std::to_string(static_cast<int>(largest.width)) + " and " +
+           std::to_string(kMinSpriteSide) + " to " + std::to_string(static_cast<int>(largest.height)) +
+           named(ScreenMode::Screen12);
+}
 
 std::string describeRefusal(std::string_view fileName, const FileRefusal& refusal)
 {

@@ -5,6 +5,7 @@
 #include "editor/sprite_set.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,8 +13,14 @@
 namespace sprite {
 
 // No sprite file comes near this: a set of 1,000 sprites of 16 x 16 cells of 255 is
-// about 1.2 MB, and the largest sprite, 55 x 22 such cells, is under 8 KiB.
+// about 1.2 MB, and the largest sprite, 640 x 480 such cells, about 1.8 MB.
 inline constexpr std::size_t kMaxSpriteFileBytes = 4 * 1024 * 1024;
+
+// The sizes a sprite may have, as a refusal says them: those of the mode, "2 to 320
+// cells wide and 2 to 200 high in mode 13", or with no mode known those of both, "2 to
+// 320 cells wide and 2 to 200 high in mode 13, 2 to 640 and 2 to 480 in mode 12". A
+// file of BASIC names its mode "SCREEN 13", which modeWord gives.
+std::string spriteSizesText(std::optional<ScreenMode> mode, std::string_view modeWord = "mode");
 
 // A sprite as a file holds it: the mode it was made in and its cells.
 struct SpriteFile {
@@ -41,10 +48,11 @@ std::string describeRefusal(std::string_view fileName, const FileRefusal& refusa
 // comment lines anywhere, statements joined by ":", the array renamed or given as
 // "1 TO n", values with or without blanks around them, empty ones (0, as BASIC reads
 // them) and spread over DATA lines in any way. The SCREEN line gives the mode, the DIM
-// line the size and the DATA values the cells row by row; every other statement is the
-// loader's and is skipped. A refusal names the line of the statement or value that is
-// wrong; every value is checked before they are counted. This reads a file of one
-// array, whatever its name, and refuses a second DIM line; readExportedSet reads sets.
+// line the size (up to the mode's screen) and the DATA values the cells row by row;
+// every other statement is the loader's and is skipped. A refusal names the line of the
+// statement or value that is wrong; every value is checked before they are counted. This
+// reads a file of one array, whatever its name, and refuses a second DIM line;
+// readExportedSet reads sets.
 SpriteFileResult readExportedFile(std::string_view bytes);
 
 // A set of sprites as a file holds it: the mode and the sprites, each with the name of

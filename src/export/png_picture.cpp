@@ -26,9 +26,11 @@ struct ReadState {
     std::size_t offset = 0;
     int scale = 1;
     PictureUse use = PictureUse::OneSprite;
+    std::optional<ScreenMode> mode;
     char message[160] = {};
     bool sizeRefused = false;
     bool sheetSizeRefused = false;
+    bool pixelsRefused = false;
     bool hasSetText = false;
     std::string setText;
     png_uint_32 widthPx = 0;
@@ -101,21 +103,31 @@ void writeToMemory(png_structp png, png_bytep data, std::size_t length)
 
 void flushNothing(png_structp) {}
 
-std::string sizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx, int scale)
+std::string pictureSize(png_uint_32 widthPx, png_uint_32 heightPx)
 {
-    const std::string picture =
-        "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels";
+    return "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels";
+}
+
+std::string sizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx, int scale, std::optional<ScreenMode> mode)
+{
+    const std::string picture = pictureSize(widthPx, heightPx);
     if (scale == 1)
-        return picture + "; a sprite is " + spriteSizeLimitsText() + ", a pixel a cell";
+        return picture + "; a sprite is " + spriteSizesText(mode) + ", a pixel a cell";
     const std::string cell = std::to_string(scale) + " x " + std::to_string(scale);
     return picture + "; at a scale of " + std::to_string(scale) + " it must be whole cells of " + cell + " pixels, " +
-           spriteSizeLimitsText();
+           spriteSizesText(mode);
 }
 
 std::string sheetSizeRefusal(png_uint_32 widthPx, png_uint_32 heightPx)
 {
-    return "the picture is " + std::to_string(widthPx) + " x " + std::to_string(heightPx) + " pixels, more than the " +
-           std::to_string(kMaxSheetPixels) + " pixels a sheet may have";
+    return pictureSize(widthPx, heightPx) + ", more than the " + std::to_string(kMaxSheetPixels) +
+           " pixels a sheet may have";
+}
+
+std::string pixelsRefusal(png_uint_32 widthPx, png_uint_32 heightPx)
+{
+    return pictureSize(widthPx, heightPx) + ", more than the " + std::to_string(kMaxPicturePixels) +
+           " pixels a picture of one sprite may have";
 }
 
 // Keeps the sheet's text, if the texts read so far hold it.
@@ -150,18 +162,22 @@ bool decode(png_structp png, png_infop info, ReadState& state)
     state.widthPx = png_get_image_width(png, info);
     state.heightPx = png_get_image_height(png, info);
     const auto scale = static_cast<png_uint_32>(state.scale);
-    const bool oneSprite = state.widthPx % scale == 0 && state.heightPx % scale == 0 &&
-                           state.widthPx / scale >= static_cast<png_uint_32>(kMinSpriteSide) &&
-                           state.heightPx / scale >= static_cast<png_uint_32>(kMinSpriteSide) &&
-                           state.widthPx / scale <= static_cast<png_uint_32>(kMaxSpriteWidth) &&
-                           state.heightPx / scale <= static_cast<png_uint_32>(kMaxSpriteHeight);
+    // libpng itself keeps either side below 2^31.
+    const auto pixels = static_cast<unsigned long long>(state.widthPx) * state.heightPx;
+    const bool oneSprite =
+        state.widthPx % scale == 0 && state.heightPx % scale == 0 &&
+        isSpriteSize(state.mode.value_or(ScreenMode::Screen12), static_cast<float>(state.widthPx / scale),
+                     static_cast<float>(state.heightPx / scale));
+    if (oneSprite && pixels > kMaxPicturePixels) {
+        state.pixelsRefused = true;
+        return false;
+    }
     if (!oneSprite) {
         if (state.use != PictureUse::Sheet && !state.hasSetText) {
             state.sizeRefused = true;
             return false;
         }
-        // libpng itself keeps either side below 2^31.
-        if (static_cast<unsigned long long>(state.widthPx) * state.heightPx > kMaxSheetPixels) {
+        if (pixels > kMaxSheetPixels) {
             state.sheetSizeRefused = true;
             return false;
         }
@@ -258,10 +274,11 @@ bool encode(png_structp png, png_infop info, WriteState& state, ScreenMode mode,
 
 } // namespace
 
-PictureResult readPng(std::string_view bytes, int scale, PictureUse use)
+PictureResult readPng(std::string_view bytes, int scale, PictureUse use, std::optional<ScreenMode> mode)
 {
     if (bytes.size() > kMaxPictureFileBytes)
-        return FileRefusal{0, "larger than 1 MiB, which no sprite picture is"};
+        return FileRefusal{0, "larger than " + std::to_string(kMaxPictureFileBytes / (1024 * 1024)) +
+                                  " MiB, which no sprite picture is"};
     if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8) != 0)
         return FileRefusal{0, "not a PNG picture"};
 
@@ -270,6 +287,7 @@ PictureResult readPng(std::string_view bytes, int scale, PictureUse use)
     state.size = bytes.size();
     state.scale = scale;
     state.use = use;
+    state.mode = mode;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, onError<ReadState>, onWarning);
     if (!png)
         return FileRefusal{0, "out of memory"};
@@ -278,7 +296,9 @@ PictureResult readPng(std::string_view bytes, int scale, PictureUse use)
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     if (!decoded) {
         if (state.sizeRefused)
-            return FileRefusal{0, sizeRefusal(state.widthPx, state.heightPx, scale)};
+            return FileRefusal{0, sizeRefusal(state.widthPx, state.heightPx, scale, mode)};
+        if (state.pixelsRefused)
+            return FileRefusal{0, pixelsRefusal(state.widthPx, state.heightPx)};
         if (state.sheetSizeRefused)
             return FileRefusal{0, sheetSizeRefusal(state.widthPx, state.heightPx)};
         return FileRefusal{0, std::string("a broken PNG picture: ") + state.message};

@@ -16,8 +16,14 @@
 
 namespace sprite {
 
-// A picture at the largest scale and in the richest form still stays far below this.
-inline constexpr std::size_t kMaxPictureFileBytes = 1024 * 1024;
+// The largest sprite, 640 x 480 cells, is 300 KiB of samples a pixel a cell, a little
+// more in the richest form (RGBA, 16 bits a channel, uncompressed: 2.4 MB); sheets and
+// larger scales stay below this too.
+inline constexpr std::size_t kMaxPictureFileBytes = 16 * 1024 * 1024;
+// A picture of one sprite may have as many pixels as this: the largest sprite at a scale
+// of 4 (4,915,200), and the sprites of 55 x 22 cells at every scale (4,956,160 at 64). It
+// bounds the picture's decoded pixels within some 100 MB.
+inline constexpr std::size_t kMaxPicturePixels = 8 * 1024 * 1024;
 // The numbers of pixels a cell may take in a picture, across and down.
 inline constexpr int kMinPictureScale = 1;
 inline constexpr int kMaxPictureScale = 64;
@@ -47,11 +53,13 @@ enum class PictureUse { OneSprite, Sheet };
 
 // Reads a PNG file from its bytes: palette, grey, grey with alpha, RGB and RGBA images of
 // every bit depth, interlaced or not. One sprite must be whole cells of scale x scale
-// pixels and 2 to 55 cells wide and 2 to 22 high; a sheet, and a picture that has a
-// sheet's text, may also be any size up to kMaxSheetPixels, and what its sprites make of
-// it is checked by the caller. A broken, truncated or oversized file is refused with the
+// pixels, of a size a sprite of the mode can have (of mode 12, the larger, when no mode
+// is given), and at most kMaxPicturePixels; a sheet, and a picture that has a sheet's
+// text, may also be any size up to kMaxSheetPixels, and what its sprites make of it is
+// checked by the caller. A broken, truncated or oversized file is refused with the
 // reason. Refusals are about the file as a whole (line 0).
-PictureResult readPng(std::string_view bytes, int scale = 1, PictureUse use = PictureUse::OneSprite);
+PictureResult readPng(std::string_view bytes, int scale = 1, PictureUse use = PictureUse::OneSprite,
+                      std::optional<ScreenMode> mode = std::nullopt);
 
 // The colour number of the mode, from 0 to its highest colour, whose palette entry is
 // nearest to the colour: the lowest-numbered exact match, or else the entry at the

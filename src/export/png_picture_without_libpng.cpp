@@ -6,7 +6,7 @@
 
 namespace sprite {
 
-PictureResult readPng(std::string_view, int, PictureUse)
+PictureResult readPng(std::string_view, int, PictureUse, std::optional<ScreenMode>)
 {
     return FileRefusal{0, "this build of the program cannot read PNG pictures"};
 }

@@ -72,6 +72,17 @@ std::string lineOfText(int number) { return "line " + std::to_string(number) + "
 
 } // namespace
 
+CellSize largestCells(ScreenMode mode)
+{
+    const GridSize largest = largestSprite(mode);
+    return {toInteger(largest.width), toInteger(largest.height)};
+}
+
+bool holds(ScreenMode mode, CellSize size)
+{
+    return isSpriteSize(mode, static_cast<float>(size.width), static_cast<float>(size.height));
+}
+
 SheetLayout layOutSheet(const SpriteSet& set, int columns)
 {
     const int count = static_cast<int>(set.size());
@@ -104,6 +115,8 @@ std::string sheetText(const SpriteSet& set)
 SheetPlaces placesFromSheetText(std::string_view text, int widthPx, int heightPx, int scale)
 {
     std::vector<SheetPlace> places;
+    // The sizes of either mode: the opened files settle the mode, which holds them against it.
+    const CellSize largest = largestCells(ScreenMode::Screen12);
     // The line of each name so far, by its lower-case form: names differ letter case aside.
     std::unordered_map<std::string, int> lineOfName;
     CellSize cell;
@@ -119,10 +132,10 @@ SheetPlaces placesFromSheetText(std::string_view text, int widthPx, int heightPx
         if (words.empty())
             continue;
         SheetPlace place;
-        if (words.size() != 3 || !parseSide(words[1], kMinSpriteSide, kMaxSpriteWidth, place.width) ||
-            !parseSide(words[2], kMinSpriteSide, kMaxSpriteHeight, place.height))
+        if (words.size() != 3 || !parseSide(words[1], kMinSpriteSide, largest.width, place.width) ||
+            !parseSide(words[2], kMinSpriteSide, largest.height, place.height))
             return lineOfText(number) + " is " + quoted(line) + ", not a name, a width and a height (" +
-                   spriteSizeLimitsText() + ")";
+                   spriteSizesText(std::nullopt) + ")";
         place.name = std::string(words[0]);
         if (const std::string refusal = nameRefusal(place.name, {}, 0); !refusal.empty())
             return lineOfText(number) + ": " + quoted(place.name) + " is no sprite's name: " + refusal;

@@ -33,6 +33,10 @@ struct CellSize {
     friend bool operator==(const CellSize&, const CellSize&) = default;
 };
 
+// The largest sprite of the mode, and whether the mode's sprites may have the size.
+CellSize largestCells(ScreenMode mode);
+bool holds(ScreenMode mode, CellSize size);
+
 // A sprite on a sheet: its name, and its top-left cell and size, in sprite cells.
 struct SheetPlace {
     std::string name;
@@ -60,7 +64,8 @@ using SheetPlaces = std::variant<std::vector<SheetPlace>, std::string>;
 
 // The places that a sheet's text gives on a picture of widthPx x heightPx pixels, each
 // sprite cell scale x scale of them. The text must name each sprite once, by a name a
-// sprite may have and with a size a sprite may have, and the picture must be whole
+// sprite may have and with a size a sprite of either mode may have (the mode is the
+// caller's to hold them against), and the picture must be whole
 // cells of the largest width and height, with as many rows as the sprites fill.
 SheetPlaces placesFromSheetText(std::string_view text, int widthPx, int heightPx, int scale);
 

@@ -18,10 +18,12 @@ namespace sprite {
 
 namespace {
 
-enum Option { kConvert = 1000, kMode, kScale, kName, kCell, kColumns, kHelp, kVersion };
+enum Option { kConvert = 1000, kNew, kMode, kScale, kName, kCell, kColumns, kHelp, kVersion };
 
+// clang-format off
 const option kOptions[] = {
     {"convert", no_argument, nullptr, kConvert},
+    {"new", required_argument, nullptr, kNew},
     {"mode", required_argument, nullptr, kMode},
     {"scale", required_argument, nullptr, kScale},
     {"name", required_argument, nullptr, kName},
@@ -31,6 +33,7 @@ const option kOptions[] = {
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+// clang-format on
 
 CommandLine refusal(std::string message)
 {
@@ -68,12 +71,21 @@ bool parseNumber(std::string_view text, int least, int most, int& number)
     return true;
 }
 
-// A sprite's size, "WxH": two numbers joined by a lower-case x.
-bool parseCell(std::string_view text, CellSize& cell)
+// A sprite's size, "WxH": two numbers joined by a lower-case x, a size the mode's sprites
+// may have, or with no mode known, those of either mode.
+bool parseSize(std::string_view text, std::optional<ScreenMode> mode, CellSize& size)
 {
+    const CellSize largest = largestCells(mode.value_or(ScreenMode::Screen12));
     const std::size_t x = text.find('x');
-    return x != std::string_view::npos && parseNumber(text.substr(0, x), kMinSpriteSide, kMaxSpriteWidth, cell.width) &&
-           parseNumber(text.substr(x + 1), kMinSpriteSide, kMaxSpriteHeight, cell.height);
+    return x != std::string_view::npos && parseNumber(text.substr(0, x), kMinSpriteSide, largest.width, size.width) &&
+           parseNumber(text.substr(x + 1), kMinSpriteSide, largest.height, size.height);
+}
+
+// The refusal of a size that parseSize does not take.
+CommandLine sizeRefusal(std::string_view option, std::string_view text, std::optional<ScreenMode> mode)
+{
+    return refusal(std::string(option) + " must be WxH, a sprite's size of " + spriteSizesText(mode) + ", not " +
+                   quotedForMessage(text, Quotes::Always));
 }
 
 std::string quoted(std::string_view text) { return quotedForMessage(text, Quotes::Always); }
@@ -109,6 +121,8 @@ const option* optionGivenAValueItTakesNot(std::string_view argument)
 // What the options say, and the names that follow them.
 struct Options {
     bool convert = false;
+    std::optional<std::string> newSize; // --new's WxH, checked once the mode is known
+    std::optional<std::string> cell;    // --cell's WxH, likewise
     bool modeGiven = false;
     bool scaleGiven = false;
     bool nameGiven = false;
@@ -133,6 +147,7 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
             break;
         switch (c) {
         case kConvert: options.convert = true; break;
+        case kNew: options.newSize = optarg; break;
         case kMode:
             if (std::string_view(optarg) == "13")
                 options.pictures.mode = ScreenMode::Screen13;
@@ -153,14 +168,7 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
             options.pictures.name = optarg;
             options.nameGiven = true;
             break;
-        case kCell: {
-            CellSize cell;
-            if (!parseCell(optarg, cell))
-                return refusal("--cell must be WxH, a sprite's size of " + spriteSizeLimitsText() + ", not " +
-                               quoted(optarg));
-            options.pictures.cell = cell;
-            break;
-        }
+        case kCell: options.cell = optarg; break;
         case kColumns:
             if (!parseNumber(optarg, 1, kMaxSheetSprites, options.columns))
                 return refusal("--columns must be a whole number from " + range(1, kMaxSheetSprites) + ", not " +
@@ -189,6 +197,14 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
         }
     }
     options.files.assign(argv + optind, argv + argc);
+    // --mode may follow --cell. Without it, the cells may be as large as mode 12 holds,
+    // and the opened files then see that the mode is 12.
+    if (options.cell) {
+        CellSize cell;
+        if (!parseSize(*options.cell, options.pictures.mode, cell))
+            return sizeRefusal("--cell", *options.cell, options.pictures.mode);
+        options.pictures.cell = cell;
+    }
     return options;
 }
 
@@ -250,11 +266,11 @@ CommandLine openFilesLine(const Options& options)
     // as without arguments. Options for pictures without a picture are for nothing.
     if (options.files.empty()) {
         if (options.modeGiven)
-            return refusal("--mode goes with a .png FILE or with --convert");
+            return refusal("--mode goes with a .png FILE, --new or --convert");
         if (options.scaleGiven)
             return refusal("--scale goes with a .png FILE or with --convert");
         if (options.nameGiven)
-            return refusal("--name goes with a .png FILE or with --convert");
+            return refusal("--name goes with a .png FILE, --new or --convert");
         if (options.pictures.cell)
             return refusal("--cell goes with a .png FILE or with --convert");
     }
@@ -303,6 +319,27 @@ CommandLine conversionLine(const Options& options)
     return line;
 }
 
+// --new WxH: the editor on a blank sprite, of --mode or mode 13, perhaps named by --name.
+CommandLine newSpriteLine(const Options& options)
+{
+    if (options.convert)
+        return refusal("--new starts the editor, and --convert opens none");
+    if (!options.files.empty())
+        return refusal("--new starts on a blank sprite and opens no FILE, not " + quoted(options.files.front()));
+    if (options.scaleGiven)
+        return refusal("--scale is for a .png file, and --new opens none");
+    if (options.pictures.cell)
+        return refusal("--cell is for a .png file, and --new opens none");
+    if (options.columnsGiven)
+        return refusal("--columns goes with --convert and a .png OUT");
+    CommandLine line = only(CommandLine::Action::NewSprite);
+    line.newSprite.mode = options.pictures.mode.value_or(ScreenMode::Screen13);
+    if (!parseSize(*options.newSize, line.newSprite.mode, line.newSprite.size))
+        return sizeRefusal("--new", *options.newSize, line.newSprite.mode);
+    line.newSprite.name = options.pictures.name;
+    return line;
+}
+
 } // namespace
 
 bool fileKindOf(std::string_view name, FileKind& kind)
@@ -330,6 +367,8 @@ CommandLine parseCommandLine(int argc, char* const argv[])
     if (CommandLine* settled = std::get_if<CommandLine>(&read))
         return std::move(*settled);
     const Options& options = std::get<Options>(read);
+    if (options.newSize)
+        return newSpriteLine(options);
     return options.convert ? conversionLine(options) : openFilesLine(options);
 }
 
@@ -337,6 +376,7 @@ std::string usageText()
 {
     return std::string("Usage: sprite-editor [--mode 13|12] [--scale N] [--name NAME] [--cell WxH]\n"
                        "                     [FILE...]\n"
+                       "       sprite-editor --new WxH [--mode 13|12] [--name NAME]\n"
                        "       sprite-editor --convert IN... OUT [--mode 13|12] [--scale N] [--name NAME]\n"
                        "                     [--cell WxH] [--columns N]\n"
                        "\n"
@@ -345,19 +385,23 @@ std::string usageText()
                        "  FILE...            open sprites saved by the program (.bas) and pictures (.png)\n"
                        "                     in the editor, as one set in the order given; without FILE\n"
                        "                     the program starts at the mode menu\n"
+                       "  --new WxH          start the editor on a blank sprite of W x H cells, from 2x2\n"
+                       "                     to the mode's screen: 320x200 in mode 13, 640x480 in 12\n"
                        "  --convert IN... OUT  convert without opening a window, the kinds taken from\n"
                        "                     the names: the INs as one set into a .bas file or a .png\n"
                        "                     sheet; .bas to .bas rewrites a hand-edited file in the\n"
                        "                     program's own form\n"
-                       "  --mode 13|12       the mode of sprites made from a .png: 13 (320x200, 256\n"
-                       "                     colours) or 12 (640x480, 16 colours); else a .bas file's\n"
-                       "                     mode, else the mode menu asks (--convert takes 13)\n"
+                       "  --mode 13|12       the mode of sprites made from a .png or by --new: 13\n"
+                       "                     (320x200, 256 colours) or 12 (640x480, 16 colours); else a\n"
+                       "                     .bas file's mode, else 12 for a picture of more than\n"
+                       "                     320x200 cells, else the mode menu asks (--convert and --new\n"
+                       "                     take 13)\n"
                        "  --scale N          each cell as N x N pixels in a .png, N from ") +
            kScaleRange + "\n" +
            "                     (default 1), in a .png FILE opened or IN or OUT\n"
-           "  --name NAME        the name of the sprite of the one .png FILE or IN, or the\n"
-           "                     base of its cells' names (default: pic for a picture alone,\n"
-           "                     else the picture's file name)\n"
+           "  --name NAME        the name of the sprite of the one .png FILE or IN or of\n"
+           "                     --new, or the base of its cells' names (default: pic for a\n"
+           "                     picture alone or --new, else the picture's file name)\n"
            "  --cell WxH         a .png FILE or IN is a sheet of sprites of W x H cells, read\n"
            "                     left to right, top to bottom and numbered: walk1, walk2, ...\n"
            "  --columns N        the sprites in a row of a .png OUT sheet (default: all)\n"

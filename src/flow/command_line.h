@@ -38,11 +38,20 @@ struct Conversion {
     int columns = 0; // --columns: the cells a row of a sheet; 0 for all in one row
 };
 
+// A blank sprite to start the editor on: --new WxH.
+struct NewSprite {
+    ScreenMode mode = ScreenMode::Screen13; // --mode, else 13
+    CellSize size;
+    std::string name; // --name, else empty for "pic"
+    friend bool operator==(const NewSprite&, const NewSprite&) = default;
+};
+
 // What the command line asks for.
 struct CommandLine {
     enum class Action {
         RunEditor, // no arguments: the program as it always was
         OpenFiles, // files opened as one set in the editor
+        NewSprite, // the editor started on a blank sprite
         Convert,
         ShowHelp,
         ShowVersion,
@@ -51,6 +60,7 @@ struct CommandLine {
     Action action = Action::RunEditor;
     std::vector<SpriteFileName> files; // OpenFiles
     PictureOptions pictures;           // OpenFiles
+    NewSprite newSprite;               // NewSprite
     Conversion conversion;
     std::string error;
 };

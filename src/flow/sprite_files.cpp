@@ -29,10 +29,10 @@ std::string modeNumber(ScreenMode mode) { return mode == ScreenMode::Screen12 ? 
 // The picture's sprites: the cells of --cell, the sprites its text names, or the one
 // sprite of the whole picture, named `name`.
 FilePart pictureOf(const SpriteFileName& file, std::string_view bytes, const PictureOptions& options,
-                   const std::string& name)
+                   const std::string& name, std::optional<ScreenMode> mode)
 {
     const int scale = options.scale;
-    PictureResult read = readPng(bytes, scale, options.cell ? PictureUse::Sheet : PictureUse::OneSprite);
+    PictureResult read = readPng(bytes, scale, options.cell ? PictureUse::Sheet : PictureUse::OneSprite, mode);
     if (const auto* refusal = std::get_if<FileRefusal>(&read))
         return *refusal;
     Picture& picture = std::get<Picture>(read);
@@ -65,8 +65,10 @@ FilePart pictureOf(const SpriteFileName& file, std::string_view bytes, const Pic
 }
 
 // `several` says whether other files are opened with this one: a picture of one sprite
-// is then named after its file rather than "pic".
-FilePart partOf(const SpriteFileName& file, std::string_view bytes, const PictureOptions& options, bool several)
+// is then named after its file rather than "pic". `mode` is the one the files before it
+// fixed, if any, whose sizes a picture of one sprite must have.
+FilePart partOf(const SpriteFileName& file, std::string_view bytes, const PictureOptions& options, bool several,
+                std::optional<ScreenMode> mode)
 {
     if (file.kind == FileKind::Basic) {
         SetFileResult read = readExportedSet(bytes);
@@ -77,32 +79,63 @@ FilePart partOf(const SpriteFileName& file, std::string_view bytes, const Pictur
     const std::string name = !options.name.empty() ? options.name
                              : several             ? nameFromFileName(file.name)
                                                    : std::string(kFirstSpriteName);
-    return pictureOf(file, bytes, options, name);
+    return pictureOf(file, bytes, options, name, mode);
+}
+
+// The first sprite of the picture that mode 13 cannot hold, being larger than its screen.
+const SheetPlace* tooLargeFor13(const WaitingPicture& picture)
+{
+    for (const SheetPlace& place : picture.places)
+        if (!holds(ScreenMode::Screen13, {place.width, place.height}))
+            return &place;
+    return nullptr;
+}
+
+std::string cellsText(const SheetPlace& place)
+{
+    return std::to_string(place.width) + " x " + std::to_string(place.height) + " cells";
 }
 
 // Adds the file's part to the opened files, or says why it does not join them. The first
-// .bas file fixes the mode, unless --mode did.
-std::string join(OpenedFiles& opened, std::string& modeFile, const SpriteFileName& file, FilePart part)
+// .bas file fixes the mode, unless --mode did, or a picture before it of a sprite that
+// only mode 12 holds. `modeReason` says what fixed the mode, for a refusal:
+// "--mode is 12", "'walk.bas' is SCREEN 13".
+std::string join(OpenedFiles& opened, std::string& modeReason, const SpriteFileName& file, FilePart part)
 {
     if (const auto* refusal = std::get_if<FileRefusal>(&part))
         return refusedFile(file.name, *refusal);
     if (auto* picture = std::get_if<WaitingPicture>(&part)) {
+        if (const SheetPlace* large = tooLargeFor13(*picture)) {
+            // A picture of one sprite was read in the mode already; this is a sprite of a
+            // sheet or a cell of --cell.
+            if (opened.mode == ScreenMode::Screen13)
+                return "sprite-editor: " + named(file.name) + ": its sprite " + large->name + " is " +
+                       cellsText(*large) + ", and " + modeReason + ": a sprite is " +
+                       spriteSizesText(ScreenMode::Screen13);
+            if (!opened.mode) {
+                opened.mode = ScreenMode::Screen12;
+                modeReason = quotedForMessage(file.name, Quotes::Always) + " has a sprite of " + cellsText(*large) +
+                             ", which only mode 12 holds";
+            }
+        }
         opened.parts.emplace_back(std::move(*picture));
         return {};
     }
     SetFile& set = std::get<SetFile>(part);
     if (opened.mode && *opened.mode != set.mode)
-        return "sprite-editor: " + named(file.name) + ": SCREEN " + modeNumber(set.mode) + ", but " +
-               (modeFile.empty()
-                    ? "--mode is " + modeNumber(*opened.mode)
-                    : quotedForMessage(modeFile, Quotes::Always) + " is SCREEN " + modeNumber(*opened.mode)) +
+        return "sprite-editor: " + named(file.name) + ": SCREEN " + modeNumber(set.mode) + ", but " + modeReason +
                ": the sprites of one set are of one mode";
     if (!opened.mode) {
         opened.mode = set.mode;
-        modeFile = file.name;
+        modeReason = quotedForMessage(file.name, Quotes::Always) + " is SCREEN " + modeNumber(set.mode);
     }
     opened.parts.emplace_back(std::move(set.set));
     return {};
+}
+
+std::string modeGiven(const PictureOptions& options)
+{
+    return options.mode ? "--mode is " + modeNumber(*options.mode) : std::string();
 }
 
 std::string lowered(std::string_view text)
@@ -113,12 +146,10 @@ std::string lowered(std::string_view text)
     return lower;
 }
 
-// OUT as a sheet, or why the program would not read it back: a sheet larger than a
-// picture it reads.
-std::string sheetRefusal(const SpriteSet& set, const Conversion& conversion)
+// OUT as a picture, or why the program would not read it back: a sheet or a picture of
+// one sprite larger than a picture it reads.
+std::string pictureRefusal(const SpriteSet& set, const Conversion& conversion)
 {
-    if (set.size() == 1)
-        return {};
     if (set.size() > static_cast<std::size_t>(kMaxSheetSprites))
         return "a sheet holds at most " + std::to_string(kMaxSheetSprites) + " sprites, and the set has " +
                std::to_string(set.size());
@@ -126,9 +157,12 @@ std::string sheetRefusal(const SpriteSet& set, const Conversion& conversion)
     const auto scale = static_cast<std::size_t>(conversion.pictures.scale);
     const std::size_t widthPx = static_cast<std::size_t>(size.width) * scale;
     const std::size_t heightPx = static_cast<std::size_t>(size.height) * scale;
-    if (widthPx * heightPx > kMaxSheetPixels)
-        return "the sheet would be " + std::to_string(widthPx) + " x " + std::to_string(heightPx) +
-               " pixels, more than the " + std::to_string(kMaxSheetPixels) + " pixels a sheet may have";
+    const bool sheet = set.size() > 1;
+    const std::size_t most = sheet ? kMaxSheetPixels : kMaxPicturePixels;
+    if (widthPx * heightPx > most)
+        return std::string(sheet ? "the sheet" : "the picture") + " would be " + std::to_string(widthPx) + " x " +
+               std::to_string(heightPx) + " pixels, more than the " + std::to_string(most) + " pixels " +
+               (sheet ? "a sheet" : "a picture of one sprite") + " may have";
     return {};
 }
 
@@ -138,7 +172,7 @@ OpenResult openSpriteFiles(const std::vector<SpriteFileName>& files, const Pictu
 {
     OpenResult result;
     result.opened.mode = options.mode;
-    std::string modeFile;
+    std::string modeReason = modeGiven(options);
     for (const SpriteFileName& file : files) {
         auto contents =
             host::readWholeFile(file.name, file.kind == FileKind::Basic ? kMaxSpriteFileBytes : kMaxPictureFileBytes);
@@ -147,7 +181,8 @@ OpenResult openSpriteFiles(const std::vector<SpriteFileName>& files, const Pictu
                 refusedFile(file.name, {0, "cannot be read: " + std::string(host::describe(contents.error()))});
             return result;
         }
-        result.refusal = join(result.opened, modeFile, file, partOf(file, *contents, options, files.size() > 1));
+        result.refusal = join(result.opened, modeReason, file,
+                              partOf(file, *contents, options, files.size() > 1, result.opened.mode));
         if (!result.refusal.empty())
             return result;
     }
@@ -158,9 +193,19 @@ OpenResult openSpriteBytes(const SpriteFileName& file, std::string_view bytes, c
 {
     OpenResult result;
     result.opened.mode = options.mode;
-    std::string modeFile;
-    result.refusal = join(result.opened, modeFile, file, partOf(file, bytes, options, false));
+    std::string modeReason = modeGiven(options);
+    result.refusal = join(result.opened, modeReason, file, partOf(file, bytes, options, false, options.mode));
     return result;
+}
+
+OpenedFiles blankSprite(const NewSprite& sprite)
+{
+    OpenedFiles opened;
+    opened.mode = sprite.mode;
+    const std::string name = sprite.name.empty() ? std::string(kFirstSpriteName) : sprite.name;
+    opened.parts.emplace_back(SpriteSet{
+        {name, Sprite::create(static_cast<float>(sprite.size.width), static_cast<float>(sprite.size.height))}});
+    return opened;
 }
 
 OpenResult loadSpriteFile(const std::string& name, FileKind kind, int scale)
@@ -217,12 +262,14 @@ int runConversion(const Conversion& conversion, std::ostream& errors)
     if (conversion.out.kind == FileKind::Basic) {
         bytes = ExportWriter(mode, set).text();
     } else {
-        if (const std::string why = sheetRefusal(set, conversion); !why.empty())
+        if (const std::string why = pictureRefusal(set, conversion); !why.empty())
             return cannotWrite(why);
         bytes = writeSheet(mode, set, conversion.pictures.scale, conversion.columns);
-        if (set.size() > 1 && bytes.size() > kMaxPictureFileBytes)
-            return cannotWrite("the sheet would be " + std::to_string(bytes.size()) +
-                               " bytes, more than the 1 MiB of a picture the program reads");
+        if (bytes.size() > kMaxPictureFileBytes)
+            return cannotWrite(std::string(set.size() > 1 ? "the sheet" : "the picture") + " would be " +
+                               std::to_string(bytes.size()) + " bytes, more than the " +
+                               std::to_string(kMaxPictureFileBytes / (1024 * 1024)) +
+                               " MiB of a picture the program reads");
     }
 
     // OUT is any name the system takes: the name rules of the editor's own saves are the

@@ -6,6 +6,7 @@
 #include "export/png_picture.h"
 #include "flow/command_line.h"
 #include "flow/run_sequence.h"
+#include "flow/sprite_files.h"
 #include "support/exported_text.h"
 #include "support/screen_text.h"
 #include "support/sprite_rows.h"
@@ -151,6 +152,24 @@ TEST(OpenFileE2e, APictureSavedWithAScaleOpensWithTheSameScale)
         320, 200, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "open_scaled_picture"));
 }
 
+// --new opens the window of its mode on the screen of a blank sprite as a file of one
+// would open it.
+TEST(OpenFileE2e, NewStartsTheEditorOnABlankSpriteAsLargeAsTheScreen)
+{
+    const RgbImage expected = expectedScreen(blankSprite({ScreenMode::Screen12, {640, 480}, ""}));
+    ASSERT_EQ(expected.width, 640);
+
+    XSession session(SessionOptions{.arguments = {"--new", "640x480", "--mode", "12"}});
+    ASSERT_TRUE(session.waitForFrame(
+        640, 480, [&](const RgbImage& frame) { return screenMismatch(frame, expected); }, "new_blank_screen12"));
+    session.key({"Escape"});
+    session.type("n");
+    session.key({"Return"});
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, 0) << session.output();
+}
+
 // Windows ends the lines of standard output and error with CR LF; the texts are the same.
 std::string withLineFeeds(std::string text)
 {
@@ -187,6 +206,11 @@ TEST(OpenFileE2e, HelpVersionAWrongCommandLineAndABadFileOpenNoWindow)
          "sprite-editor: painted12.bas: SCREEN 12, but 'painted.bas' is SCREEN 13: the sprites of one set are of one "
          "mode\n"},
         {{"--convert", "painted.bas", "painted.bas", "sheet.png", "--columns", "1"}, 0, "", ""},
+        {{"--new", "321x200"},
+         2,
+         "",
+         "sprite-editor: --new must be WxH, a sprite's size of 2 to 320 cells wide and 2 to 200 high in mode 13, not "
+         "'321x200'\nTry 'sprite-editor --help'.\n"},
     };
     for (const auto& c : cases) {
         const WindowlessRun run = runWithoutWindow(c.arguments, files);

@@ -113,6 +113,9 @@ struct RefusalCase {
     FileRefusal refusal;
 };
 
+const std::string inScreen13 = "2 to 320 cells wide and 2 to 200 high in SCREEN 13";
+const std::string inScreen12 = "2 to 640 cells wide and 2 to 480 high in SCREEN 12";
+
 TEST(ExportReader, RefusesWithTheLineAndWhatIsWrong)
 {
     const std::string dim = "DIM pic( 3 , 2 )";
@@ -138,18 +141,32 @@ TEST(ExportReader, RefusesWithTheLineAndWhatIsWrong)
          replaced(kSaved, dim, "DIM pic(3)"),
          {8, "the DIM line must give the array and its size, as in DIM pic( 3 , 2 )"}},
         {"a second DIM line", kSaved + "DIM other(2, 2)\r\n", {20, "a second DIM line; the first is line 8"}},
+        // The sizes are the file's mode's: its screen, a cell a pixel.
         {"too wide",
-         replaced(kSaved, dim, "DIM pic( 56 , 2 )"),
-         {8, "the size 56 x 2 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+         replaced(kSaved, dim, "DIM pic( 321 , 2 )"),
+         {8, "the size 321 x 2 is not one a sprite can have: " + inScreen13}},
         {"too high",
-         replaced(kSaved, dim, "DIM pic( 3 , 23 )"),
-         {8, "the size 3 x 23 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+         replaced(kSaved, dim, "DIM pic( 3 , 201 )"),
+         {8, "the size 3 x 201 is not one a sprite can have: " + inScreen13}},
+        {"as large as SCREEN 12, in SCREEN 13",
+         replaced(kSaved, dim, "DIM pic( 640 , 480 )"),
+         {8, "the size 640 x 480 is not one a sprite can have: " + inScreen13}},
+        {"too wide for SCREEN 12",
+         replaced(replaced(kSaved, dim, "DIM pic( 641 , 2 )"), "SCREEN 13", "SCREEN 12"),
+         {8, "the size 641 x 2 is not one a sprite can have: " + inScreen12}},
+        {"too large for SCREEN 13, whose line comes after the DIM",
+         crlfLines({"DIM pic(400, 300)", "DATA 1", "SCREEN 13"}),
+         {1, "the size 400 x 300 is not one a sprite can have: " + inScreen13}},
+        {"too large for every mode, before the SCREEN line",
+         crlfLines({"DIM pic(2, 481)", "DATA 1", "SCREEN 12"}),
+         {1, "the size 2 x 481 is not one a sprite can have: 2 to 320 cells wide and 2 to 200 high in SCREEN 13, "
+             "2 to 640 and 2 to 480 in SCREEN 12"}},
         {"too narrow",
          replaced(kSaved, dim, "DIM pic( 1 , 2 )"),
-         {8, "the size 1 x 2 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+         {8, "the size 1 x 2 is not one a sprite can have: " + inScreen13}},
         {"too wide in the TO form",
-         replaced(kSaved, dim, "DIM pic(1 TO 56, 1 TO 2)"),
-         {8, "the size 56 x 2 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+         replaced(kSaved, dim, "DIM pic(1 TO 321, 1 TO 2)"),
+         {8, "the size 321 x 2 is not one a sprite can have: " + inScreen13}},
         {"an array that leaves out index 1",
          replaced(kSaved, dim, "DIM pic(2 TO 4, 1 TO 2)"),
          {8, "the lower bound 2 must be 0 or 1: the loader fills the array from 1"}},
@@ -158,7 +175,7 @@ TEST(ExportReader, RefusesWithTheLineAndWhatIsWrong)
          {1, "SCREEN 7 is not a mode of this program; it must be SCREEN 13 or SCREEN 12"}},
         {"a size that is no number",
          replaced(kSaved, dim, "DIM pic( w , 2 )"),
-         {8, "the size w x 2 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+         {8, "the size w x 2 is not one a sprite can have: " + inScreen13}},
         {"too few values",
          replaced(kSaved, "DATA 255 , 40 , 7 ", "DATA 255 , 40"),
          {3, "the DATA hold 5 values; a 3 x 2 sprite needs 6"}},
@@ -334,8 +351,8 @@ TEST(ExportSetReader, RefusesASetWithTheLineAndWhatIsWrong)
          crlfLines({"SCREEN 13", values, "DIM my_walk(2, 2)", "DIM walk(2, 2)"}),
          {3, "a name is 1 to 40 letters and digits"}},
         {"a size on the second DIM",
-         crlfLines({"SCREEN 13", values, "DIM walk(2, 2)", "DIM walk2(2, 99)"}),
-         {4, "the size 2 x 99 is not one a sprite can have: 2 to 55 cells wide and 2 to 22 high"}},
+         crlfLines({"SCREEN 13", values, "DIM walk(2, 2)", "DIM walk2(2, 201)"}),
+         {4, "the size 2 x 201 is not one a sprite can have: " + inScreen13}},
         {"too few values for the second array",
          crlfLines({"SCREEN 13", "DIM a(2, 2)", "DIM b(2, 2)", "DATA 1, 2, 3, 4", "DATA 5, 6, 7"}),
          {5, "the DATA hold 7 values; the 2 arrays need 8"}},

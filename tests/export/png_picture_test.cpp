@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -300,41 +301,52 @@ TEST(PngPicture, RefusesWhatIsNoSpritePicture)
     const std::size_t idat = good.find("IDAT");
     const std::size_t idatLength = (std::size_t(std::uint8_t(good[idat - 2])) << 8) | std::uint8_t(good[idat - 1]);
     badCrc[idat + 4 + idatLength] ^= 0x55;
-    TestPng tooWide{56, 2, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(112, 0), {}, {}};
-    TestPng tooHigh{2, 23, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(46, 0), {}, {}};
+    TestPng tooWide{641, 2, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(1282, 0), {}, {}};
+    TestPng tooHigh{2, 481, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(962, 0), {}, {}};
+    TestPng tooWideFor13{321, 2, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(642, 0), {}, {}};
     TestPng tooSmall{1, 2, PNG_COLOR_TYPE_GRAY, 8, false, std::vector<unsigned>(2, 0), {}, {}};
     TestPng huge{6000, 400, PNG_COLOR_TYPE_GRAY, 1, false, std::vector<unsigned>(6000 * 400, 0), {}, {}};
+    const std::string eitherMode = "2 to 320 cells wide and 2 to 200 high in mode 13, 2 to 640 and 2 to 480 in mode 12";
 
     struct Case {
         const char* name;
         std::string bytes;
         int scale;
         std::string reason;
+        std::optional<ScreenMode> mode = std::nullopt;
     };
     const std::vector<Case> cases = {
         {"not a PNG", "SCREEN 13\r\n", 1, "not a PNG picture"},
         {"empty", "", 1, "not a PNG picture"},
+        // Without a mode a sprite may be as large as the larger mode's screen.
         {"too wide", encoded(tooWide), 1,
-         "the picture is 56 x 2 pixels; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell"},
+         "the picture is 641 x 2 pixels; a sprite is " + eitherMode + ", a pixel a cell"},
         {"too high", encoded(tooHigh), 1,
-         "the picture is 2 x 23 pixels; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell"},
+         "the picture is 2 x 481 pixels; a sprite is " + eitherMode + ", a pixel a cell"},
         {"too small", encoded(tooSmall), 1,
-         "the picture is 1 x 2 pixels; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell"},
-        {"huge", encoded(huge), 1,
-         "the picture is 6000 x 400 pixels; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell"},
+         "the picture is 1 x 2 pixels; a sprite is " + eitherMode + ", a pixel a cell"},
+        {"huge", encoded(huge), 1, "the picture is 6000 x 400 pixels; a sprite is " + eitherMode + ", a pixel a cell"},
+        {"too wide for the mode given", encoded(tooWideFor13), 1,
+         "the picture is 321 x 2 pixels; a sprite is 2 to 320 cells wide and 2 to 200 high in mode 13, a pixel a cell",
+         ScreenMode::Screen13},
+        {"too wide for mode 12", encoded(tooWide), 1,
+         "the picture is 641 x 2 pixels; a sprite is 2 to 640 cells wide and 2 to 480 high in mode 12, a pixel a cell",
+         ScreenMode::Screen12},
         {"not whole cells", good, 2,
-         "the picture is 3 x 2 pixels; at a scale of 2 it must be whole cells of 2 x 2 pixels, 2 to 55 cells wide "
-         "and 2 to 22 high"},
+         "the picture is 3 x 2 pixels; at a scale of 2 it must be whole cells of 2 x 2 pixels, " + eitherMode},
+        // A sprite's picture may be at most 8 Mi pixels, whatever the scale.
+        {"more pixels than a sprite's picture may have", writePng(ScreenMode::Screen12, Sprite::create(640, 480), 6), 6,
+         "the picture is 3840 x 2880 pixels, more than the 8388608 pixels a picture of one sprite may have"},
         {"a damaged checksum", badCrc, 1, "a broken PNG picture: IDAT: CRC error"},
         {"cut after the header", good.substr(0, 33), 1, "a broken PNG picture: the file ends early"},
         {"cut in the image data", good.substr(0, good.find("IDAT") + 10), 1,
          "a broken PNG picture: the file ends early"},
         {"without its end chunk", good.substr(0, good.size() - 12), 1, "a broken PNG picture: the file ends early"},
         {"larger than any sprite picture", good + std::string(kMaxPictureFileBytes, '\0'), 1,
-         "larger than 1 MiB, which no sprite picture is"},
+         "larger than 16 MiB, which no sprite picture is"},
     };
     for (const Case& c : cases) {
-        const PictureResult result = readPng(c.bytes, c.scale);
+        const PictureResult result = readPng(c.bytes, c.scale, PictureUse::OneSprite, c.mode);
         const auto* refusal = std::get_if<FileRefusal>(&result);
         if (!refusal) {
             ADD_FAILURE() << c.name << ": read without a refusal";
@@ -419,7 +431,8 @@ TEST(PngSheet, ASheetMayBeLargerThanASpriteUpToItsBound)
     EXPECT_TRUE(std::holds_alternative<Picture>(readPng(encoded(wide, "a 11 16\n"))));
     EXPECT_TRUE(std::holds_alternative<Picture>(readPng(encoded(wide), 1, PictureUse::Sheet)));
     EXPECT_EQ(std::get<FileRefusal>(readPng(encoded(wide))).reason,
-              "the picture is 1100 x 16 pixels; a sprite is 2 to 55 cells wide and 2 to 22 high, a pixel a cell");
+              "the picture is 1100 x 16 pixels; a sprite is 2 to 320 cells wide and 2 to 200 high in mode 13, 2 to "
+              "640 and 2 to 480 in mode 12, a pixel a cell");
     EXPECT_EQ(std::get<FileRefusal>(readPng(encoded(huge, "a 2 2\n"))).reason, tooLarge);
     EXPECT_EQ(std::get<FileRefusal>(readPng(encoded(huge), 1, PictureUse::Sheet)).reason, tooLarge);
 }
@@ -427,6 +440,7 @@ TEST(PngSheet, ASheetMayBeLargerThanASpriteUpToItsBound)
 TEST(PngSheet, TheTextGivesThePlacesOrSaysWhyItDoesNotFitThePicture)
 {
     const std::string text = "its 'sprite-editor set' text";
+    const std::string eitherMode = "2 to 320 cells wide and 2 to 200 high in mode 13, 2 to 640 and 2 to 480 in mode 12";
     std::string tooMany;
     for (int i = 1; i <= kMaxSheetSprites + 1; ++i)
         tooMany += "s" + std::to_string(i) + " 2 2\n";
@@ -439,19 +453,15 @@ TEST(PngSheet, TheTextGivesThePlacesOrSaysWhyItDoesNotFitThePicture)
         std::string refusal;
     } refused[] = {
         {"two words", "walk 3\n", 3, 2, 1,
-         "line 1 of " + text + " is 'walk 3', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+         "line 1 of " + text + " is 'walk 3', not a name, a width and a height (" + eitherMode + ")"},
         {"four words", "a 2 2\nwalk 3 2 1\n", 3, 2, 1,
-         "line 2 of " + text +
-             " is 'walk 3 2 1', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+         "line 2 of " + text + " is 'walk 3 2 1', not a name, a width and a height (" + eitherMode + ")"},
         {"too narrow", "walk 1 2", 3, 2, 1,
-         "line 1 of " + text +
-             " is 'walk 1 2', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
-        {"too high", "walk 2 23", 3, 2, 1,
-         "line 1 of " + text +
-             " is 'walk 2 23', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+         "line 1 of " + text + " is 'walk 1 2', not a name, a width and a height (" + eitherMode + ")"},
+        {"too high", "walk 2 481", 3, 2, 1,
+         "line 1 of " + text + " is 'walk 2 481', not a name, a width and a height (" + eitherMode + ")"},
         {"a sign", "walk +2 2", 3, 2, 1,
-         "line 1 of " + text +
-             " is 'walk +2 2', not a name, a width and a height (2 to 55 cells wide and 2 to 22 high)"},
+         "line 1 of " + text + " is 'walk +2 2', not a name, a width and a height (" + eitherMode + ")"},
         {"a word of BASIC", "next 2 2\n", 2, 2, 1,
          "line 1 of " + text + ": 'next' is no sprite's name: " + nameRefusal("next", {}, 0)},
         {"a name twice", "walk 2 2\nhero 2 2\nWALK 2 2\n", 6, 2, 1,

@@ -13,11 +13,15 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace sprite {
 namespace {
 
-// Every size a sprite can have, in both modes, each with cells drawn from the whole
+// Every size the grid-size chooser gives, and beyond it the edges of the mode's sizes:
+// each side as long as the screen with the other the shortest, and the whole screen
+// (320 x 200 and 640 x 480), in both modes. Each sprite has cells drawn from the whole
 // colour range of its mode. The seed is fixed, so a failure names a sprite that can be
 // made again.
 template <typename Check>
@@ -25,18 +29,24 @@ void forEverySprite(Check check)
 {
     std::mt19937 random(20261223);
     for (ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
-        std::uniform_int_distribution<int> colour(0, geometryOf(mode).highestColour);
+        std::vector<std::pair<int, int>> sizes;
         for (int width = kMinSpriteSide; width <= kMaxSpriteWidth; ++width)
-            for (int height = kMinSpriteSide; height <= kMaxSpriteHeight; ++height) {
-                Sprite sprite = Sprite::create(static_cast<float>(width), static_cast<float>(height));
-                for (int y = 1; y <= height; ++y)
-                    for (int x = 1; x <= width; ++x)
-                        sprite.setCell(static_cast<float>(x), static_cast<float>(y),
-                                       static_cast<float>(colour(random)));
-                check(mode, sprite);
-                if (::testing::Test::HasFailure())
-                    return;
-            }
+            for (int height = kMinSpriteSide; height <= kMaxSpriteHeight; ++height)
+                sizes.emplace_back(width, height);
+        const int widest = toInteger(largestSprite(mode).width);
+        const int tallest = toInteger(largestSprite(mode).height);
+        sizes.insert(sizes.end(), {{widest, kMinSpriteSide}, {kMinSpriteSide, tallest}, {widest, tallest}});
+
+        std::uniform_int_distribution<int> colour(0, geometryOf(mode).highestColour);
+        for (const auto& [width, height] : sizes) {
+            Sprite sprite = Sprite::create(static_cast<float>(width), static_cast<float>(height));
+            for (int y = 1; y <= height; ++y)
+                for (int x = 1; x <= width; ++x)
+                    sprite.setCell(static_cast<float>(x), static_cast<float>(y), static_cast<float>(colour(random)));
+            check(mode, sprite);
+            if (::testing::Test::HasFailure())
+                return;
+        }
     }
 }
 
@@ -75,7 +85,8 @@ TEST(RoundTrip, ABasicFileThroughAPictureAndBackGivesTheSameBytes)
         scale = scale % 4 + 1;
         const std::string saved = ExportWriter(mode, sprite).text();
         const SpriteFile file = std::get<SpriteFile>(readExportedFile(saved));
-        const PictureResult picture = readPng(writePng(file.mode, file.sprite, scale), scale);
+        const PictureResult picture =
+            readPng(writePng(file.mode, file.sprite, scale), scale, PictureUse::OneSprite, mode);
         ASSERT_TRUE(std::holds_alternative<Picture>(picture))
             << where(mode, sprite) << ": " << std::get<FileRefusal>(picture).reason;
         const Sprite back = spriteFromPicture(std::get<Picture>(picture), mode, scale);
@@ -123,6 +134,10 @@ TEST(RoundTrip, ASetThroughItsFileIsTheSameSetAndWrittenAgainTheSameBytes)
                        numberedSet(ScreenMode::Screen13, "dim2", 2, 2, 3)),
                 joined(numberedSet(ScreenMode::Screen13, "screen2", 1, 4, 4),
                        numberedSet(ScreenMode::Screen13, "rem2", 1, 2, 2)))},
+        {"sprites as large as the screen beside small ones", ScreenMode::Screen12,
+         joined(joined(numberedSet(ScreenMode::Screen12, "title", 1, 640, 480),
+                       numberedSet(ScreenMode::Screen12, "tile", 2, 16, 16)),
+                numberedSet(ScreenMode::Screen12, "bar", 1, 640, 2))},
         {"more than the example draws", ScreenMode::Screen12, numberedSet(ScreenMode::Screen12, "frame", 300, 55, 22)},
         {"a thousand sprites of 16 x 16", ScreenMode::Screen13,
          numberedSet(ScreenMode::Screen13, "walk", 1000, 16, 16)},

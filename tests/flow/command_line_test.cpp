@@ -83,6 +83,11 @@ TEST(CommandLine, SeveralFilesOpenAsOneSetAndTheOptionsGoWithTheirPictures)
         {{"--cell", "55x22", "--name", "walk", "walk.png"},
          {walk},
          pictures(std::nullopt, 1, "walk", CellSize{55, 22})},
+        // Cells as large as a mode's screen; without --mode, as mode 12's.
+        {{"--cell", "640x480", "walk.png"}, {walk}, pictures(std::nullopt, 1, "", CellSize{640, 480})},
+        {{"--cell", "320x200", "--mode", "13", "walk.png"},
+         {walk},
+         pictures(ScreenMode::Screen13, 1, "", CellSize{320, 200})},
     };
     for (const auto& c : cases) {
         const CommandLine line = parsed(c.arguments);
@@ -127,6 +132,25 @@ TEST(CommandLine, ConvertTakesInsOutAndTheOptionsInAnyOrder)
     }
 }
 
+TEST(CommandLine, NewStartsOnABlankSpriteOfTheModesSizes)
+{
+    const struct {
+        std::vector<std::string> arguments;
+        NewSprite expected;
+    } cases[] = {
+        {{"--new", "16x16"}, {ScreenMode::Screen13, {16, 16}, ""}},
+        {{"--new=2x2"}, {ScreenMode::Screen13, {2, 2}, ""}},
+        {{"--new", "320x200", "--mode", "13"}, {ScreenMode::Screen13, {320, 200}, ""}},
+        {{"--mode", "12", "--new", "640x480"}, {ScreenMode::Screen12, {640, 480}, ""}},
+        {{"--new", "064x48", "--name", "boss"}, {ScreenMode::Screen13, {64, 48}, "boss"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parsed(c.arguments);
+        ASSERT_EQ(line.action, Action::NewSprite) << c.arguments[0] << ": " << line.error;
+        EXPECT_EQ(line.newSprite, c.expected) << c.arguments[0];
+    }
+}
+
 TEST(CommandLine, HelpAndVersionWinOverWhatFollows)
 {
     EXPECT_EQ(parsed({"--help"}).action, Action::ShowHelp);
@@ -154,6 +178,9 @@ TEST(CommandLine, ScaleOpensAScaledPicture)
 
 TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
 {
+    const std::string in13 = "2 to 320 cells wide and 2 to 200 high in mode 13";
+    const std::string in12 = "2 to 640 cells wide and 2 to 480 high in mode 12";
+    const std::string eitherMode = "2 to 320 cells wide and 2 to 200 high in mode 13, 2 to 640 and 2 to 480 in mode 12";
     const struct {
         std::vector<std::string> arguments;
         std::string error;
@@ -171,7 +198,7 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
          "sprite-editor: --scale must be a whole number from 1 to 64, not '2x'"},
         {{"--convert", "a.bas"}, "sprite-editor: --convert needs IN and OUT, not 1 file"},
         {{"--convert"}, "sprite-editor: --convert needs IN and OUT, not 0 files"},
-        {{"--mode", "12"}, "sprite-editor: --mode goes with a .png FILE or with --convert"},
+        {{"--mode", "12"}, "sprite-editor: --mode goes with a .png FILE, --new or --convert"},
         {{"--mode", "12", "a.bas"}, "sprite-editor: --mode is for a .png FILE: a .bas file names its own mode"},
         {{"--mode", "12", "a.bas", "b.bas"},
          "sprite-editor: --mode is for a .png FILE: a .bas file names its own mode"},
@@ -203,7 +230,7 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
          "sprite-editor: --name must be a sprite's name, not 'for': " + nameRefusal("for", {}, 0)},
         {{"--name", "2nd", "a.png"},
          "sprite-editor: --name must be a sprite's name, not '2nd': " + nameRefusal("2nd", {}, 0)},
-        {{"--name", "hero"}, "sprite-editor: --name goes with a .png FILE or with --convert"},
+        {{"--name", "hero"}, "sprite-editor: --name goes with a .png FILE, --new or --convert"},
         {{"--name", "hero", "a.bas"}, "sprite-editor: --name is for a .png file, and 'a.bas' is not one"},
         {{"--name", "hero", "a.png", "b.bas", "c.png"},
          "sprite-editor: --name names one picture, and 2 FILEs are .png files"},
@@ -211,15 +238,36 @@ TEST(CommandLine, AWrongCommandLineIsRefusedWithOneLine)
          "sprite-editor: --name names one picture, and 2 INs are .png files"},
         {{"--convert", "--name", "hero", "a.bas", "c.bas", "out.png"},
          "sprite-editor: --name is for a .png file, and no IN is one"},
-        // --cell, a sprite's size.
+        // --cell, a sprite's size of --mode, or of either mode.
         {{"--cell", "1x8", "a.png"},
-         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '1x8'"},
+         "sprite-editor: --cell must be WxH, a sprite's size of " + eitherMode + ", not '1x8'"},
         {{"--cell", "16X16", "a.png"},
-         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '16X16'"},
-        {{"--cell", "8x23", "a.png"},
-         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '8x23'"},
+         "sprite-editor: --cell must be WxH, a sprite's size of " + eitherMode + ", not '16X16'"},
+        {{"--cell", "8x481", "a.png"},
+         "sprite-editor: --cell must be WxH, a sprite's size of " + eitherMode + ", not '8x481'"},
         {{"--cell", "8x8x", "a.png"},
-         "sprite-editor: --cell must be WxH, a sprite's size of 2 to 55 cells wide and 2 to 22 high, not '8x8x'"},
+         "sprite-editor: --cell must be WxH, a sprite's size of " + eitherMode + ", not '8x8x'"},
+        {{"--cell", "321x8", "a.png", "--mode", "13"},
+         "sprite-editor: --cell must be WxH, a sprite's size of " + in13 + ", not '321x8'"},
+        // --new, a sprite's size of --mode or mode 13, and nothing that opens a file.
+        {{"--new", "321x200"}, "sprite-editor: --new must be WxH, a sprite's size of " + in13 + ", not '321x200'"},
+        {{"--new", "640x480", "--mode", "13"},
+         "sprite-editor: --new must be WxH, a sprite's size of " + in13 + ", not '640x480'"},
+        {{"--mode", "12", "--new", "640x481"},
+         "sprite-editor: --new must be WxH, a sprite's size of " + in12 + ", not '640x481'"},
+        {{"--new", "1x2"}, "sprite-editor: --new must be WxH, a sprite's size of " + in13 + ", not '1x2'"},
+        {{"--new", "16X16"}, "sprite-editor: --new must be WxH, a sprite's size of " + in13 + ", not '16X16'"},
+        {{"--new", "16x"}, "sprite-editor: --new must be WxH, a sprite's size of " + in13 + ", not '16x'"},
+        {{"--new", "+16x16"}, "sprite-editor: --new must be WxH, a sprite's size of " + in13 + ", not '+16x16'"},
+        {{"--new", "16 x 16"}, "sprite-editor: --new must be WxH, a sprite's size of " + in13 + ", not '16 x 16'"},
+        {{"--new"}, "sprite-editor: option '--new' needs a value"},
+        {{"--new", "16x16", "a.bas"}, "sprite-editor: --new starts on a blank sprite and opens no FILE, not 'a.bas'"},
+        {{"--new", "16x16", "--convert", "a.bas", "b.png"},
+         "sprite-editor: --new starts the editor, and --convert opens none"},
+        {{"--new", "16x16", "--scale", "2"}, "sprite-editor: --scale is for a .png file, and --new opens none"},
+        {{"--new", "16x16", "--cell", "8x8"}, "sprite-editor: --cell is for a .png file, and --new opens none"},
+        {{"--new", "16x16", "--columns", "2"}, "sprite-editor: --columns goes with --convert and a .png OUT"},
+        {{"--n=1"}, "sprite-editor: option '--n=1' is short for more than one: --new, --name"},
         {{"--cell", "8x8"}, "sprite-editor: --cell goes with a .png FILE or with --convert"},
         {{"--cell", "8x8", "a.bas"}, "sprite-editor: --cell is for a .png file, and 'a.bas' is not one"},
         {{"--convert", "--cell", "8x8", "a.bas", "a.png"},
@@ -257,8 +305,8 @@ TEST(CommandLine, TheManualPageHasTheOptionsOfTheUsage)
 {
     const std::string manual = test::fileBytes(std::string(SPRITE_GOLDEN_DIR) + "/../../packaging/sprite-editor.1");
     ASSERT_FALSE(manual.empty()) << "no manual page";
-    const std::set<std::string> expected = {"--cell", "--columns", "--convert", "--help",
-                                            "--mode", "--name",    "--scale",   "--version"};
+    const std::set<std::string> expected = {"--cell", "--columns", "--convert", "--help",   "--mode",
+                                            "--name", "--new",     "--scale",   "--version"};
     EXPECT_EQ(optionsIn(usageText()), expected);
     EXPECT_EQ(optionsIn(manual), expected);
 }

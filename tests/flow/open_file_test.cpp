@@ -8,11 +8,13 @@
 #include "export/png_picture.h"
 #include "flow/run_sequence.h"
 #include "support/exported_text.h"
+#include "support/recovery_name.h"
 #include "support/screen_text.h"
 #include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -153,6 +155,63 @@ TEST(OpenFile, AnOpenedFileSavedUnderItsNameIsUnchanged)
         EXPECT_EQ(runSpriteEditor(console, loaded.opened), 0) << c.name;
         EXPECT_EQ(test::fileBytes(c.name), saved) << c.name;
     }
+}
+
+// --new starts as a file of a blank sprite would: nothing to save until a cell changes,
+// and saved, that file. The largest sprite of each mode goes through a quick and a final
+// save.
+TEST(OpenFile, ANewBlankSpriteSavesAsTheFileOfABlankSprite)
+{
+    test::TemporaryDirectory directory;
+    for (const ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
+        const GridSize largest = largestSprite(mode);
+        const CellSize size{static_cast<int>(largest.width), static_cast<int>(largest.height)};
+        const OpenedFiles blank = blankSprite({mode, size, ""});
+        EXPECT_EQ(startModeFor(blank), mode);
+
+        ScriptedDevice device;
+        Console console(device);
+        // A quick save of the blank sprite, then a paint of colour 1 at the cursor's cell
+        // (1, 1) and a final save.
+        device.type("s").typeText("blank.bas\r");
+        device.type("]").type(" ");
+        device.type(kEsc).typeText("y\r").typeText("painted.bas\r").type("x");
+        EXPECT_EQ(runSpriteEditor(console, blank), 0);
+
+        Sprite painted = Sprite::create(largest.width, largest.height);
+        EXPECT_EQ(test::fileBytes("blank.bas"), ExportWriter(mode, painted).text());
+        painted.setCell(1, 1, 1);
+        EXPECT_EQ(test::fileBytes("painted.bas"), ExportWriter(mode, painted).text());
+    }
+
+    // Ended from outside, it keeps nothing until a cell changes, and then the whole sprite.
+    for (const bool painted : {false, true}) {
+        test::TemporaryDirectory each;
+        ScriptedDevice device;
+        Console console(device);
+        if (painted)
+            device.type("]").type(" ");
+        device.hostEnds(HostEnd::HangUp);
+        EXPECT_EQ(runSpriteEditor(console, blankSprite({ScreenMode::Screen12, {640, 480}, ""})), 129);
+        const std::set<std::string> entries = each.entries();
+        ASSERT_EQ(entries.size(), painted ? 1u : 0u);
+        if (!painted)
+            continue;
+        EXPECT_TRUE(test::isRecoveryFileName(*entries.begin())) << *entries.begin();
+        Sprite kept = Sprite::create(640, 480);
+        kept.setCell(1, 1, 1);
+        EXPECT_EQ(test::fileBytes(*entries.begin()), ExportWriter(ScreenMode::Screen12, kept).text());
+    }
+
+    // Named by --name, the sprite is the array of the file.
+    const OpenedFiles named = blankSprite({ScreenMode::Screen13, {3, 2}, "title"});
+    ScriptedDevice device;
+    Console console(device);
+    device.type("s").typeText("title.bas\r");
+    device.type(kEsc).typeText("n\r");
+    EXPECT_EQ(runSpriteEditor(console, named), 0);
+    EXPECT_EQ(test::fileBytes("title.bas"),
+              ExportWriter(ScreenMode::Screen13, {{"title", Sprite::create(3, 2)}}).text());
 }
 
 } // namespace

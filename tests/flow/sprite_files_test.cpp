@@ -72,6 +72,34 @@ TEST(Conversion, BasicToPictureAndBackGivesTheSavedBytes)
     EXPECT_EQ(directory.entries(), (std::set<std::string>{"again.bas", "sprite.bas", "sprite.png"}));
 }
 
+// The whole screen of each mode, every cell different from its neighbours, keeps its
+// bytes through a picture and back, as every smaller sprite does. A picture of 640 x 480
+// cells goes back to BASIC in mode 12 untold.
+TEST(Conversion, TheLargestSpritesThroughAPictureAndBackGiveTheSameBytes)
+{
+    TemporaryDirectory directory;
+    for (const ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
+        const GridSize largest = largestSprite(mode);
+        Sprite sprite = Sprite::create(largest.width, largest.height);
+        const int colours = geometryOf(mode).highestColour + 1;
+        for (int y = 1; y <= static_cast<int>(largest.height); ++y)
+            for (int x = 1; x <= static_cast<int>(largest.width); ++x)
+                sprite.setCell(static_cast<float>(x), static_cast<float>(y),
+                               static_cast<float>((x * 7 + y * 3) % colours));
+        const std::string saved = ExportWriter(mode, sprite).text();
+        writeBytes("largest.bas", saved);
+
+        ASSERT_EQ(converted(conversion("largest.bas", FileKind::Basic, "largest.png", FileKind::Png)).status, 0);
+        EXPECT_EQ(fileBytes("largest.png"), writePng(mode, sprite));
+        Conversion back = conversion("largest.png", FileKind::Png, "again.bas", FileKind::Basic, mode);
+        if (mode == ScreenMode::Screen12)
+            back.pictures.mode.reset();
+        const Outcome outcome = converted(back);
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        EXPECT_EQ(fileBytes("again.bas"), saved);
+    }
+}
+
 TEST(OpenedFile, APictureSavedWithAScaleOpensWithTheSameScale)
 {
     TemporaryDirectory directory;
@@ -318,6 +346,72 @@ TEST(OpenedFiles, TheSpritesOfASetAreOfOneMode)
     EXPECT_EQ(openedSet({picture, large}), (SpriteSet{{"cells", cells}, {"pic", cells}}));
 }
 
+// A sprite larger than mode 13's screen is for mode 12 only: a picture of one opens in
+// mode 12 without being told, and a set of mode 13 refuses it with mode 13's sizes.
+TEST(OpenedFiles, APictureLargerThanMode13HoldsOpensInMode12)
+{
+    TemporaryDirectory directory;
+    Sprite big = Sprite::create(400, 300);
+    big.setCell(1, 1, 15);
+    big.setCell(400, 300, 9);
+    const Sprite cells = test::spriteOf({{1, 2}, {3, 12}});
+    writeBytes("big.png", writePng(ScreenMode::Screen12, big));
+    writeBytes("sheet.png", writeSheet(ScreenMode::Screen12, {{"tile", cells}, {"boss", big}}));
+    writeBytes("small.bas", ExportWriter(ScreenMode::Screen13, cells).text());
+    writeBytes("large.bas", ExportWriter(ScreenMode::Screen12, cells).text());
+    const SpriteFileName bigPng{"big.png", FileKind::Png};
+    const SpriteFileName sheetPng{"sheet.png", FileKind::Png};
+    const SpriteFileName small{"small.bas", FileKind::Basic};
+    const SpriteFileName large{"large.bas", FileKind::Basic};
+
+    const struct {
+        std::vector<SpriteFileName> files;
+        PictureOptions options;
+    } inMode12[] = {
+        {{bigPng}, {}},
+        {{bigPng, large}, {}},
+        {{sheetPng}, {}},
+        {{bigPng}, pictureOptions(ScreenMode::Screen12)},
+        {{bigPng}, pictureOptions(std::nullopt, 1, "", CellSize{400, 300})},
+    };
+    for (const auto& c : inMode12) {
+        const OpenResult read = openSpriteFiles(c.files, c.options);
+        EXPECT_EQ(read.refusal, "") << c.files.front().name;
+        EXPECT_EQ(read.opened.mode, ScreenMode::Screen12) << c.files.front().name;
+    }
+    EXPECT_EQ(openedSet({bigPng}), (SpriteSet{{"pic", big}}));
+
+    const std::string in13 = "2 to 320 cells wide and 2 to 200 high in mode 13";
+    const struct {
+        std::vector<SpriteFileName> files;
+        PictureOptions options;
+        std::string refusal;
+    } refused[] = {
+        {{bigPng},
+         pictureOptions(ScreenMode::Screen13),
+         "sprite-editor: big.png: the picture is 400 x 300 pixels; a sprite is " + in13 + ", a pixel a cell"},
+        {{small, bigPng},
+         {},
+         "sprite-editor: big.png: the picture is 400 x 300 pixels; a sprite is " + in13 + ", a pixel a cell"},
+        {{bigPng, small},
+         {},
+         "sprite-editor: small.bas: SCREEN 13, but 'big.png' has a sprite of 400 x 300 cells, which only mode 12 "
+         "holds: the sprites of one set are of one mode"},
+        {{sheetPng},
+         pictureOptions(ScreenMode::Screen13),
+         "sprite-editor: sheet.png: its sprite boss is 400 x 300 cells, and --mode is 13: a sprite is " + in13},
+        {{small, sheetPng},
+         {},
+         "sprite-editor: sheet.png: its sprite boss is 400 x 300 cells, and 'small.bas' is SCREEN 13: a sprite is " +
+             in13},
+        {{bigPng},
+         pictureOptions(ScreenMode::Screen13, 1, "", CellSize{400, 300}),
+         "sprite-editor: big.png: its sprite big1 is 400 x 300 cells, and --mode is 13: a sprite is " + in13},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(openSpriteFiles(c.files, c.options).refusal, c.refusal);
+}
+
 // A sheet keeps the names and sizes of its sprites; read with the scale it was written
 // with, it is the same set, and written again the same bytes.
 TEST(Sheet, ASetThroughASheetAndBackIsTheSameSetAndTheSameBytes)
@@ -399,6 +493,20 @@ TEST(Sheet, ASheetLargerThanTheProgramReadsIsNotWritten)
     // One sprite alone is one sprite's picture, whose bounds are its own.
     EXPECT_EQ(
         converted(conversion("a.bas", FileKind::Basic, "out.png", FileKind::Png, ScreenMode::Screen13, 64)).status, 0);
+
+    // They are 8 Mi pixels: the largest sprite at a scale of 4, not of 6.
+    writeBytes("screen.bas", ExportWriter(ScreenMode::Screen12, Sprite::create(640, 480)).text());
+    writeBytes("out.png", "the old picture");
+    const Outcome tooLarge =
+        converted(conversion("screen.bas", FileKind::Basic, "out.png", FileKind::Png, ScreenMode::Screen12, 6));
+    EXPECT_EQ(tooLarge.status, 1);
+    EXPECT_EQ(tooLarge.errors, "sprite-editor: out.png: cannot be written: the picture would be 3840 x 2880 pixels, "
+                               "more than the 8388608 pixels a picture of one sprite may have\n");
+    EXPECT_EQ(fileBytes("out.png"), "the old picture");
+    EXPECT_EQ(
+        converted(conversion("screen.bas", FileKind::Basic, "out.png", FileKind::Png, ScreenMode::Screen12, 4)).status,
+        0);
+    EXPECT_EQ(loadSpriteFile("out.png", FileKind::Png, 4).refusal, "");
 }
 
 TEST(CellSheet, ThePictureIsCutIntoNumberedCellsWithoutTheBlankOnesAtTheEnd)

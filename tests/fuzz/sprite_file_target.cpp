@@ -25,8 +25,8 @@ void requireSpriteOfMode(const Sprite& sprite, ScreenMode mode)
 {
     const int width = toInteger(sprite.width);
     const int height = toInteger(sprite.height);
-    require(width >= kMinSpriteSide && width <= kMaxSpriteWidth, "the width is one a sprite can have");
-    require(height >= kMinSpriteSide && height <= kMaxSpriteHeight, "the height is one a sprite can have");
+    require(isSpriteSize(mode, static_cast<float>(width), static_cast<float>(height)),
+            "the size is one a sprite of the mode can have");
     const float highest = maxColourOf(mode);
     for (float y = 1; y <= sprite.height; ++y)
         for (float x = 1; x <= sprite.width; ++x) {
@@ -64,6 +64,10 @@ int readSpriteFiles(const std::uint8_t* data, std::size_t size)
             accepted |= kPictureAccepted;
             require(p->widthPx % scale == 0 && p->heightPx % scale == 0, "a picture is whole cells");
             for (ScreenMode mode : {ScreenMode::Screen13, ScreenMode::Screen12}) {
+                // Read without a mode, a picture may be larger than mode 13 holds.
+                if (!isSpriteSize(mode, static_cast<float>(p->widthPx / scale),
+                                  static_cast<float>(p->heightPx / scale)))
+                    continue;
                 const Sprite sprite = spriteFromPicture(*p, mode, scale);
                 requireSpriteOfMode(sprite, mode);
                 const PictureResult again = readPng(writePng(mode, sprite, scale), scale);

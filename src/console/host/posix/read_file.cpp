@@ -3,6 +3,7 @@
 #include "console/host/posix/errors.h"
 #include "console/host/posix/file_descriptor.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,10 +26,19 @@ Result<std::string> readWholeFile(const std::string& name, std::size_t maxBytes)
         return HostError::NotARegularFile;
 
     // One byte beyond the bound tells a file that is too large, whatever its size says
-    // (a file may grow while it is read).
-    std::string bytes(maxBytes + 1, '\0');
+    // (a file may grow while it is read). The buffer starts at the size the file has and
+    // grows only as a growing file needs, so a small file under a bound of megabytes does
+    // not cost the bound's memory.
+    const std::size_t limit = maxBytes + 1;
+    const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+    std::string bytes(std::min(size, maxBytes) + 1, '\0');
     std::size_t used = 0;
-    while (used < bytes.size()) {
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used == limit)
+                break;
+            bytes.resize(std::min(used * 2, limit));
+        }
         const ssize_t got = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
         if (got < 0 && errno == EINTR)
             continue;

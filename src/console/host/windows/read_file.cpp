@@ -33,10 +33,21 @@ Result<std::string> readWholeFile(const std::string& name, std::size_t maxBytes)
         return HostError::NotARegularFile;
 
     // One byte beyond the bound tells a file that is too large, whatever its size says
-    // (a file may grow while it is read).
-    std::string bytes(maxBytes + 1, '\0');
+    // (a file may grow while it is read). The buffer starts at the size the file has and
+    // grows only as a growing file needs, so a small file under a bound of megabytes does
+    // not cost the bound's memory.
+    const std::size_t limit = maxBytes + 1;
+    LARGE_INTEGER fileSize{};
+    const auto size =
+        GetFileSizeEx(file.get(), &fileSize) && fileSize.QuadPart > 0 ? static_cast<std::size_t>(fileSize.QuadPart) : 0;
+    std::string bytes(std::min(size, maxBytes) + 1, '\0');
     std::size_t used = 0;
-    while (used < bytes.size()) {
+    for (;;) {
+        if (used == bytes.size()) {
+            if (used == limit)
+                break;
+            bytes.resize(std::min(used * 2, limit));
+        }
         DWORD got = 0;
         const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - used, 1u << 30));
         if (!ReadFile(file.get(), bytes.data() + used, want, &got, nullptr))
