@@ -219,4 +219,20 @@ std::string formatNumber(float value)
     return text;
 }
 
+bool parseWholeNumber(std::string_view text, int least, int most, int& number)
+{
+    if (text.empty() || text.size() > std::to_string(most).size())
+        return false;
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        value = value * 10 + (c - '0');
+    }
+    if (value < least || value > most)
+        return false;
+    number = value;
+    return true;
+}
+
 } // namespace sprite

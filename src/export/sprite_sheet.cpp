@@ -1,6 +1,7 @@
 #include "export/sprite_sheet.h"
 
 #include "console/message_quoting.h"
+#include "console/number_form.h"
 #include "console/rounding.h"
 #include "editor/sprite_names.h"
 #include "export/png_picture.h"
@@ -47,22 +48,6 @@ std::vector<std::string_view> wordsOf(std::string_view line)
 }
 
 // A side of a sprite: a whole decimal number within the bounds, with no sign.
-bool parseSide(std::string_view text, int least, int most, int& side)
-{
-    if (text.empty() || text.size() > 4)
-        return false;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < least || value > most)
-        return false;
-    side = value;
-    return true;
-}
-
 std::string counted(int count, std::string_view thing)
 {
     return std::to_string(count) + " " + std::string(thing) + (count == 1 ? "" : "s");
@@ -132,8 +117,8 @@ SheetPlaces placesFromSheetText(std::string_view text, int widthPx, int heightPx
         if (words.empty())
             continue;
         SheetPlace place;
-        if (words.size() != 3 || !parseSide(words[1], kMinSpriteSide, largest.width, place.width) ||
-            !parseSide(words[2], kMinSpriteSide, largest.height, place.height))
+        if (words.size() != 3 || !parseWholeNumber(words[1], kMinSpriteSide, largest.width, place.width) ||
+            !parseWholeNumber(words[2], kMinSpriteSide, largest.height, place.height))
             return lineOfText(number) + " is " + quoted(line) + ", not a name, a width and a height (" +
                    spriteSizesText(std::nullopt) + ")";
         place.name = std::string(words[0]);

@@ -1,6 +1,7 @@
 #include "flow/command_line.h"
 
 #include "console/message_quoting.h"
+#include "console/number_form.h"
 #include "editor/sprite_names.h"
 #include "export/png_picture.h"
 #include "flow/key_docs.h"
@@ -55,30 +56,15 @@ std::string range(int least, int most) { return std::to_string(least) + " to " +
 const std::string kScaleRange = range(kMinPictureScale, kMaxPictureScale);
 
 // A whole decimal number from least to most, with no sign and no blanks.
-bool parseNumber(std::string_view text, int least, int most, int& number)
-{
-    if (text.empty() || text.size() > std::to_string(most).size())
-        return false;
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        value = value * 10 + (c - '0');
-    }
-    if (value < least || value > most)
-        return false;
-    number = value;
-    return true;
-}
-
 // A sprite's size, "WxH": two numbers joined by a lower-case x, a size the mode's sprites
 // may have, or with no mode known, those of either mode.
 bool parseSize(std::string_view text, std::optional<ScreenMode> mode, CellSize& size)
 {
     const CellSize largest = largestCells(mode.value_or(ScreenMode::Screen12));
     const std::size_t x = text.find('x');
-    return x != std::string_view::npos && parseNumber(text.substr(0, x), kMinSpriteSide, largest.width, size.width) &&
-           parseNumber(text.substr(x + 1), kMinSpriteSide, largest.height, size.height);
+    return x != std::string_view::npos &&
+           parseWholeNumber(text.substr(0, x), kMinSpriteSide, largest.width, size.width) &&
+           parseWholeNumber(text.substr(x + 1), kMinSpriteSide, largest.height, size.height);
 }
 
 // The refusal of a size that parseSize does not take.
@@ -158,7 +144,7 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
             options.modeGiven = true;
             break;
         case kScale:
-            if (!parseNumber(optarg, kMinPictureScale, kMaxPictureScale, options.pictures.scale))
+            if (!parseWholeNumber(optarg, kMinPictureScale, kMaxPictureScale, options.pictures.scale))
                 return refusal("--scale must be a whole number from " + kScaleRange + ", not " + quoted(optarg));
             options.scaleGiven = true;
             break;
@@ -170,7 +156,7 @@ std::variant<Options, CommandLine> readOptions(int argc, char* const argv[])
             break;
         case kCell: options.cell = optarg; break;
         case kColumns:
-            if (!parseNumber(optarg, 1, kMaxSheetSprites, options.columns))
+            if (!parseWholeNumber(optarg, 1, kMaxSheetSprites, options.columns))
                 return refusal("--columns must be a whole number from " + range(1, kMaxSheetSprites) + ", not " +
                                quoted(optarg));
             options.columnsGiven = true;
