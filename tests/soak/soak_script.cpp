@@ -1,5 +1,7 @@
 #include "soak/soak_script.h"
 
+#include "editor/editor_keys.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <optional>
@@ -58,7 +60,23 @@ const std::vector<std::string> kOtherNames = {
 const std::vector<std::string> kAnswers = {"y",     "Y",   "n",      "N",  "c", "",   "yes",  " y ",
                                            "\"y\"", "y,n", "\"n\"x", "no", "C", "n ", "\"N\""};
 
-const std::vector<KeyString> kExtendedKeys = {
+// The model holds one sprite and knows the editor's keys of old with undo, redo and the
+// tools; the keys of a set, the shapes, the mark and the zoom are left to the editor's
+// property tests, and the soak never types them.
+bool modelKnows(const KeyString& key)
+{
+    const std::optional<EditorCommand> command = commandOfKey(key);
+    return !command || *command <= EditorCommand::ShiftRight;
+}
+
+std::vector<KeyString> knownToTheModel(std::vector<KeyString> keys)
+{
+    keys.erase(std::remove_if(keys.begin(), keys.end(), [](const KeyString& key) { return !modelKnows(key); }),
+               keys.end());
+    return keys;
+}
+
+const std::vector<KeyString> kExtendedKeys = knownToTheModel({
     keys::extended(keys::F1),
     keys::extended(keys::F10),
     keys::extended(keys::Home),
@@ -82,7 +100,7 @@ const std::vector<KeyString> kExtendedKeys = {
     keys::kShiftUp,
     keys::kShiftDown,
     keys::kRedoShifted,
-};
+});
 const std::vector<KeyString> kLineEditKeys = {
     kLeft,
     kRight,
@@ -211,6 +229,12 @@ private:
     void close() { addStep(Step{{}, true}); }
 
     KeyString randomKey()
+    {
+        for (;;)
+            if (KeyString key = anyKey(); modelKnows(key))
+                return key;
+    }
+    KeyString anyKey()
     {
         switch (weighted({50, 15, 10, 5, 10, 10})) {
         case 0: return keys::character(static_cast<unsigned char>(between(32, 126)));
