@@ -6,13 +6,6 @@
 
 namespace sprite {
 
-std::string spriteSizeLimitsText()
-{
-    const std::string least = std::to_string(kMinSpriteSide);
-    return least + " to " + std::to_string(kMaxSpriteWidth) + " cells wide and " + least + " to " +
-           std::to_string(kMaxSpriteHeight) + " high";
-}
-
 GridSize largestSprite(ScreenMode mode)
 {
     const ModeGeometry geometry = geometryOf(mode);

@@ -20,8 +20,6 @@ struct GridSize {
 inline constexpr int kMinSpriteSide = 2;
 inline constexpr int kMaxSpriteWidth = 55;
 inline constexpr int kMaxSpriteHeight = 22;
-// The same limits as the messages say them: "2 to 55 cells wide and 2 to 22 high".
-std::string spriteSizeLimitsText();
 
 // The largest sprite of a mode: its whole screen, a cell a pixel.
 GridSize largestSprite(ScreenMode mode);
