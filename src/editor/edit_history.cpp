@@ -80,9 +80,11 @@ void EditHistory::record(const std::vector<CellChange>& step, std::size_t sprite
     if (step.empty())
         return;
     m_undone = Steps{};
+    // Room is made before the step goes in, so that the history never holds more than
+    // its bound, not even for a moment: a fill of the largest sprite is 1.8 MiB.
+    forgetOldestWhileTooLarge(step.size() * sizeof(CellChange) + sizeof(Step));
     m_done.cells.insert(m_done.cells.end(), step.begin(), step.end());
     m_done.steps.push_back({static_cast<std::uint32_t>(sprite), static_cast<std::uint32_t>(step.size())});
-    forgetOldestWhileTooLarge();
 }
 
 void EditHistory::record(SetChange change)
@@ -152,10 +154,11 @@ std::optional<HistoryStep> EditHistory::carryOver(Steps& from, Steps& to, Sprite
 
 std::size_t EditHistory::bytesHeld() const { return m_done.bytes() + m_undone.bytes(); }
 
-void EditHistory::forgetOldestWhileTooLarge()
+void EditHistory::forgetOldestWhileTooLarge(std::size_t comingBytes)
 {
     // The newest step always stays, however large.
-    while (bytesHeld() > m_maxBytes && m_done.steps.size() > 1) {
+    const std::size_t newest = comingBytes > 0 ? 0 : 1;
+    while (bytesHeld() + comingBytes > m_maxBytes && m_done.steps.size() > newest) {
         const Step oldest = m_done.steps.front();
         m_done.steps.pop_front();
         if (oldest.cellCount == 0) {

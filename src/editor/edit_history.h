@@ -89,7 +89,9 @@ private:
         std::size_t setChangeBytes = 0;
         std::size_t bytes() const;
     };
-    void forgetOldestWhileTooLarge();
+    // The oldest steps forgotten while the history and a step of comingBytes about to
+    // be kept would pass the bound; the newest step kept stays, however large.
+    void forgetOldestWhileTooLarge(std::size_t comingBytes = 0);
     // The newest step of one list made again (forward) or undone, and put onto the other.
     std::optional<HistoryStep> carryOver(Steps& from, Steps& to, SpriteSet& set, bool forward);
 

@@ -68,7 +68,7 @@ std::vector<CellChange> floodFill(const Sprite& sprite, int x, int y, int colour
     const int target = colourAt(sprite, x, y);
     if (target == colour)
         return {};
-    // At most 55 x 22 cells: a mark per cell and a stack of cells still to look at.
+    // A mark per cell and a stack of cells still to look at.
     std::vector<bool> reached(static_cast<std::size_t>((w + 1) * (h + 1)), false);
     const auto at = [w](int cx, int cy) { return static_cast<std::size_t>(cy * (w + 1) + cx); };
     std::vector<std::pair<int, int>> pending{{x, y}};
@@ -84,7 +84,10 @@ std::vector<CellChange> floodFill(const Sprite& sprite, int x, int y, int colour
             pending.emplace_back(nx, ny);
         }
     }
+    // Exactly as large as it must be: at the largest size the list is 1.8 MiB, held
+    // beside the history at its bound.
     std::vector<CellChange> changes;
+    changes.reserve(static_cast<std::size_t>(std::count(reached.begin(), reached.end(), true)));
     for (int cy = 1; cy <= h; ++cy)
         for (int cx = 1; cx <= w; ++cx)
             if (reached[at(cx, cy)])
