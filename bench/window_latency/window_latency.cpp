@@ -42,7 +42,10 @@ struct Placement {
 class WindowProbe {
 public:
     WindowProbe(Display* display, Window window, int frameW, int frameH)
-        : m_display(display), m_window(window), m_frameW(frameW), m_frameH(frameH)
+        : m_display(display)
+        , m_window(window)
+        , m_frameW(frameW)
+        , m_frameH(frameH)
     {
     }
 
@@ -60,9 +63,9 @@ public:
 
     std::vector<char> pixels(const Placement& p, int x, int y, int w, int h) const
     {
-        XImage* image = XGetImage(m_display, m_window, p.left + x * p.scale, p.top + y * p.scale,
-                                  static_cast<unsigned>(w * p.scale), static_cast<unsigned>(h * p.scale), AllPlanes,
-                                  ZPixmap);
+        XImage* image =
+            XGetImage(m_display, m_window, p.left + x * p.scale, p.top + y * p.scale,
+                      static_cast<unsigned>(w * p.scale), static_cast<unsigned>(h * p.scale), AllPlanes, ZPixmap);
         if (image == nullptr)
             return {};
         std::vector<char> bytes(image->data, image->data + static_cast<size_t>(image->bytes_per_line) * image->height);
