@@ -1,6 +1,7 @@
 #include "console/sdl/timing_trace.h"
 
 #include "support/environment.h"
+#include "support/temporary_directory.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,9 @@ namespace {
 // is checked.
 class TimingTraceTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        path = std::filesystem::temp_directory_path() /
-               ("timing-trace-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
-        std::filesystem::remove(path);
-    }
+    // A directory of its own: test runs of several build trees at once (the main tree,
+    // the sanitized one, Clang's) must not share one trace file.
+    void SetUp() override { path = directory.path() / "timing-trace.txt"; }
     void TearDown() override
     {
         test::unsetEnvironment("SPRITE_EDITOR_TIMING");
@@ -40,6 +38,7 @@ protected:
         return found;
     }
 
+    test::TemporaryDirectory directory;
     std::filesystem::path path;
 };
 
