@@ -3,7 +3,7 @@
 //
 // window-latency WINDOW-ID FRAME-WIDTH FRAME-HEIGHT reads commands from its input, one a
 // line, and answers each with one line:
-//   key SPEC X Y W H          a key (SPEC is a keysym name, "ctrl+" before it for Ctrl)
+//   key NAME X Y W H          a key (NAME is a keysym name, "ctrl+" before it for Ctrl)
 //   click FX FY X Y W H       the left button pressed over frame pixel (FX, FY)
 //   sleep MS                  a pause
 // X Y W H is the region of the frame, in the program's frame pixels, that the event
@@ -86,9 +86,9 @@ private:
 // image and the event is answered as a timeout rather than ending the run.
 int ignoreError(Display*, XErrorEvent*) { return 0; }
 
-void sendKey(Display* display, const std::string& spec)
+void sendKey(Display* display, const std::string& keyName)
 {
-    std::string name = spec;
+    std::string name = keyName;
     bool ctrl = false;
     if (name.rfind("ctrl+", 0) == 0) {
         ctrl = true;
@@ -143,10 +143,10 @@ int main(int argc, char** argv)
             std::cout << "ok" << std::endl;
             continue;
         }
-        std::string spec;
+        std::string keyName;
         int pointerX = 0, pointerY = 0;
         if (command == "key")
-            in >> spec;
+            in >> keyName;
         else if (command == "click")
             in >> pointerX >> pointerY;
         else {
@@ -174,7 +174,7 @@ int main(int argc, char** argv)
         const std::vector<char> before = probe.pixels(p, x, y, w, h);
         const auto sent = Clock::now();
         if (command == "key")
-            sendKey(display, spec);
+            sendKey(display, keyName);
         else {
             XTestFakeButtonEvent(display, 1, True, CurrentTime);
             XFlush(display);
