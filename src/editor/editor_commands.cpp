@@ -75,23 +75,26 @@ void playOn(Console& console, EditorSession& session)
     playing.nextFrameMs = std::max(playing.nextFrameMs + kPlayFrameMs, console.nowMs() + 1);
 }
 
-void useTool(Console& console, EditorSession& session, const std::vector<CellChange>& changes)
-{
-    applyChanges(session.sprite(), changes);
-    for (const CellChange& c : changes)
-        drawChangedCell(console, session, c.x, c.y);
-    session.history.record(changes, session.current);
-}
-
 namespace {
-
-using C = EditorCommand;
 
 void redrawChanged(Console& console, const EditorSession& session, const std::vector<CellChange>& changes)
 {
     for (const CellChange& c : changes)
         drawChangedCell(console, session, c.x, c.y);
 }
+
+} // namespace
+
+void useTool(Console& console, EditorSession& session, const std::vector<CellChange>& changes)
+{
+    applyChanges(session.sprite(), changes);
+    redrawChanged(console, session, changes);
+    session.history.record(changes, session.current);
+}
+
+namespace {
+
+using C = EditorCommand;
 
 // Another sprite of the set becomes the current one; the cursor and the colour stay,
 // and the next pass's clamps bring the cursor inside a smaller sprite.

@@ -103,16 +103,6 @@ void drawGridFrame(Console& console, const GridView& v)
     console.drawBox(kGridLeft, kGridTop, v.frameRightPx(), v.frameBottomPx(), kGridGrey);
 }
 
-// The cells around one, and the frame, drawn again: what a box one pixel outside a cell
-// without grid lines covered.
-void drawCellsAround(Console& console, const EditorSession& session, Cell from, Cell to)
-{
-    for (int y = std::min(from.y, to.y) - 1; y <= std::max(from.y, to.y) + 1; ++y)
-        for (int x = std::min(from.x, to.x) - 1; x <= std::max(from.x, to.x) + 1; ++x)
-            drawCell(console, session, x, y);
-    drawGridFrame(console, session.view.grid);
-}
-
 // The outline of the cells from one corner to the other, as far as the view shows them:
 // on their outer grid lines, or one pixel outside them where cells have no lines.
 void drawCellsOutline(Console& console, const GridView& v, Cell a, Cell b, int colour)
@@ -235,8 +225,8 @@ void drawViewInPreview(Console& console, const EditorSession& session)
         console.drawLine(clampX(left), bottom, clampX(right), bottom, kCursorWhite);
 }
 
-// The view and the preview's window for the current sprite at the view's pitch, from the
-// cells they showed as far as the cursor and the sprite's edges allow.
+// The grid's area and view for the current sprite at the view's pitch, from the cells it
+// showed as far as the cursor and the sprite's edges allow.
 void fitView(EditorSession& session)
 {
     const GridSize size = sizeOf(session.sprite());
@@ -318,12 +308,8 @@ void eraseMarker(Console& console, const EditorState& state)
 
 void eraseCursor(Console& console, const EditorSession& session)
 {
-    if (session.view.grid.hasLines()) {
-        drawCursorBox(console, session, kGridGrey);
-        return;
-    }
     const Cell cursor = cursorCell(session.state);
-    drawCellsAround(console, session, cursor, cursor);
+    eraseCellsOutline(console, session, cursor, cursor);
 }
 
 void drawPaintedCell(Console& console, const EditorSession& session)
@@ -380,19 +366,18 @@ void drawWholeSprite(Console& console, EditorSession& session)
     drawPlaceAndName(console, session);
 }
 
-bool followCursor(Console& console, EditorSession& session)
+void followCursor(Console& console, EditorSession& session)
 {
     const GridSize size = sizeOf(session.sprite());
     const GridView next = followed(session.view.grid, cursorCell(session.state), size);
     if (next != session.view.grid) {
         session.view.grid = next;
         drawWholeSprite(console, session);
-        return true;
+        return;
     }
     if (!session.playing && !session.view.preview.whole &&
         previewWindowFor(size, session.view.grid, cursorCell(session.state)) != session.view.preview)
         drawPreview(console, session, session.sprite());
-    return false;
 }
 
 void zoom(Console& console, EditorSession& session, int steps)

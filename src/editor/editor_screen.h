@@ -32,8 +32,8 @@ inline constexpr int kPlaceRow = 25;
 void drawPlaceAndName(Console& console, EditorSession& session);
 
 // The view moved where the cursor would leave it, by half its size, and the sprite
-// drawn anew there; the preview's window moved with it. True when the view moved.
-bool followCursor(Console& console, EditorSession& session);
+// drawn anew there; the preview's window moved with it.
+void followCursor(Console& console, EditorSession& session);
 // The grid's zoom one pitch larger (steps 1) or smaller (-1), the cursor's cell kept in
 // the view.
 void zoom(Console& console, EditorSession& session, int steps);
